@@ -1,0 +1,58 @@
+#include "driver/diagnostics.h"
+
+#include <string>
+
+#include "driver/exit_status.h"
+#include "text/text.h"
+
+namespace quantor {
+
+void write_file_error(RunState& state) {
+  if (state.error.code == kNoError) return;
+  std::string line = state.source_file_name;
+  line += ':';
+  line += state.operation_name;
+  line += '=';
+  line += state.error.text;
+  line += "\r\n";
+  state.console.write(line);
+}
+
+void write_message(RunState& state, std::string_view first, std::string_view second) {
+  std::string line(first);
+  line += ' ';
+  line += trim(skip_white_space(second));
+  line += "\r\n";
+  state.console.write(line);
+}
+
+void fatal_stop(RunState& state) { end_run(state.console, "Fatal error", kExitFatal); }
+
+void fatal_error(RunState& state, std::string_view first) {
+  write_message(state, first, state.error.text);
+  fatal_stop(state);
+}
+
+void write_progress_line(RunState& state) {
+  std::string line = "mod=";
+  line += state.procedures.record.procedure_name;
+  line += ' ';
+  line += number_text(state.procedures.record.module_number);
+  line += ' ';
+  line += state.modules.record.module_file;
+  line += std::string(18, ' ');
+  line += '\r';
+  state.console.write(line);
+  state.console.progress_line_written();
+}
+
+void trace_pause(RunState& state) {
+  state.console.flush();
+  if (state.platform.read_key() != Key::kEscape) return;
+  if (state.platform.ask_end_run()) {
+    state.console.flush();
+    throw RunEnded{kExitFatal};
+  }
+}
+
+}  // namespace quantor

@@ -1,0 +1,29 @@
+// quantor: sizes a Clarion application and writes its report to standard output.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/exit_status.h"
+#include "driver/run.h"
+#include "text/console.h"
+#include "text/system_platform.h"
+
+int main(int argc, char** argv) {
+  // A closed pipe is seen as a failed write, so that the run can end quietly.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> words(argv + 1, argv + argc);
+  quantor::SystemPlatform platform;
+  quantor::StdoutConsole console;
+  int status = quantor::run(words, platform, console);
+  console.flush();
+  if (console.failed()) {
+    if (console.pipe_closed()) {
+      std::signal(SIGPIPE, SIG_DFL);
+      std::raise(SIGPIPE);
+    }
+    std::fprintf(stderr, "quantor: cannot write the report: %s\n", console.failure().c_str());
+    return quantor::kExitFatal;
+  }
+  return status;
+}

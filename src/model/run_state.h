@@ -1,0 +1,93 @@
+// The state of one run: the tables, the shared variables, the two text-file
+// handles, the console and the platform. Every operation of the system works
+// on one RunState passed by reference; a fresh RunState is a fresh run.
+#ifndef QUANTOR_MODEL_RUN_STATE_H_
+#define QUANTOR_MODEL_RUN_STATE_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/tables.h"
+#include "text/console.h"
+#include "text/error_state.h"
+#include "text/line_reader.h"
+#include "text/platform.h"
+
+namespace quantor {
+
+constexpr std::size_t kNameSize = 64;    // terminated texts of file names
+constexpr std::size_t kLabelWidth = 40;  // fixed text
+constexpr std::size_t kTokenSlots = 16;
+constexpr std::size_t kTokenSize = 41;   // terminated text: at most 40 characters
+
+// The effort weights, assigned when processing starts.
+struct EffortWeights {
+  std::int16_t short_embed_weight = 0;  // 1: per line of an embedded block of at most 20 lines
+  std::int16_t line_weight = 0;         // 2: per line of a longer block or non-generated procedure
+  std::int16_t include_weight = 0;      // 7: per INCLUDE whose file is tried
+  std::int16_t form_weight = 0;         // 50: per screen and per report
+  std::int16_t procedure_weight = 0;    // 7: per listed procedure
+};
+
+struct RunState {
+  RunState(Console& console_sink, Platform& platform_layer)
+      : console(console_sink), platform(platform_layer) {}
+
+  Console& console;
+  Platform& platform;
+  ErrorState error;
+
+  ModulesTable modules;
+  ProceduresTable procedures;
+  FilesTable files;
+
+  // Command line and file names (terminated texts).
+  std::string command_line_name;  // size 64
+  std::string drive_part;         // size 3
+  std::string directory_part;     // size 64
+  std::string name_part;          // size 9
+  std::string extension_part;     // size 5
+  std::string directory_prefix;   // size 64
+  std::string source_file_name;   // size 64
+  std::string include_file_name;  // size 64
+  std::string operation_name;     // size 13
+
+  // The two text-file handles and their records (fixed texts of 256).
+  TextFile source_file;
+  TextFile include_file;
+  std::string current_line = std::string(kRecordSize, ' ');
+  std::string include_line = std::string(kRecordSize, ' ');
+
+  // Results of normalising a line.
+  std::string label = std::string(kLabelWidth, ' ');
+  std::array<std::string, kTokenSlots> token_list;
+
+  std::uint8_t trace_flag = 0;
+  char include_flag = ' ';       // blank, "O" (first line of a just-opened include) or "Y"
+  char end_of_input_flag = ' ';  // "E" once the source file has no more lines
+  char generated_flag = ' ';     // "Y" once a generated-procedure marker was skipped
+
+  std::int16_t embed_line_counter = 0;
+  std::int16_t module_counter = 0;
+
+  // Report totals.
+  std::int16_t listed_procedure_count = 0;
+  std::array<std::int32_t, 8> procedure_totals{};
+  std::int16_t screen_count = 0;
+  std::int16_t report_count = 0;
+  std::int16_t generated_count = 0;
+  std::int16_t listed_file_count = 0;
+  std::array<std::int32_t, 6> file_totals{};
+
+  std::int32_t start_time = 0;
+  std::int32_t effort_points = 0;
+  EffortWeights weights;
+
+  // Token n (1-based) of the last normalised line.
+  const std::string& token(std::size_t n) const { return token_list[n - 1]; }
+};
+
+}  // namespace quantor
+
+#endif  // QUANTOR_MODEL_RUN_STATE_H_

@@ -1,0 +1,156 @@
+// The three tables of a run and their records. Every operation goes through
+// the table's record buffer: the caller fills the buffer and appends it, or
+// fetches a row into the buffer, changes it and writes it back.
+#ifndef QUANTOR_MODEL_TABLES_H_
+#define QUANTOR_MODEL_TABLES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/error_state.h"
+
+namespace quantor {
+
+// One source module named by the main program's MAP; row 1 is the main program.
+struct ModuleRecord {
+  std::int16_t module_number = 0;
+  std::string module_file;  // terminated text of 64: at most 63 characters
+};
+
+// One procedure or function prototype of the MAP, or the " Main" row.
+struct ProcedureRecord {
+  std::int32_t line_count = 0;
+  std::int32_t comment_line_count = 0;
+  std::int32_t text_length = 0;
+  std::int32_t comment_length = 0;
+  std::int32_t embedded_block_count = 0;
+  std::int32_t file_declaration_count = 0;
+  std::int32_t include_count = 0;
+  std::int32_t routine_count = 0;
+  char screen_mark = ' ';     // "Y", "N", or blank when never scanned
+  char report_mark = ' ';     // the same for a REPORT
+  char generated_mark = ' ';  // "Y", "N", or blank when the scan did not complete
+  std::int16_t module_number = 0;
+  std::int16_t procedure_status = 0;
+  std::string procedure_name;  // terminated text of 41: at most 40 characters
+};
+
+// One FILE declaration.
+struct FileRecord {
+  std::int32_t field_count = 0;
+  std::int32_t key_count = 0;
+  std::int32_t memo_count = 0;
+  std::int32_t string_count = 0;
+  std::int32_t other_count = 0;
+  std::int32_t group_count = 0;
+  std::string driver_name = std::string(16, ' ');  // fixed text of 16
+  std::string file_label;  // terminated text of 41, kept with its blank padding
+};
+
+// Field capacities, in characters.
+constexpr std::size_t kModuleFileSize = 64;     // terminated text
+constexpr std::size_t kProcedureNameSize = 41;  // terminated text
+constexpr std::size_t kFileLabelSize = 41;      // terminated text
+constexpr std::size_t kDriverNameWidth = 16;    // fixed text
+
+// The procedure status values (the open error codes of a module file are kept
+// as they are).
+constexpr std::int16_t kStatusScanned = 0;
+constexpr std::int16_t kStatusInternalFunction = 97;
+constexpr std::int16_t kStatusLabelNotFound = 98;
+constexpr std::int16_t kStatusLibrary = 99;
+
+// An ordered list of rows, a record buffer and a current row. Rows are copies;
+// positions are 1-based in the current order. Every operation except
+// clear_record() sets `error` (0 on success).
+template <typename Record>
+class Table {
+ public:
+  static constexpr std::size_t kMaxRows = 65535;
+
+  Record record;  // the record buffer
+
+  // Every numeric field 0, fixed texts blank, terminated texts empty.
+  void clear_record() { record = Record{}; }
+
+  // Adds a copy of the buffer as the new last row, which becomes the current
+  // row. Code 8 when the table is full or memory runs out (table unchanged).
+  void append(ErrorState& error) {
+    error.clear();
+    if (rows_.size() >= kMaxRows) {
+      error.set(kInsufficientMemory);
+      return;
+    }
+    try {
+      rows_.push_back(record);
+    } catch (const std::bad_alloc&) {
+      error.set(kInsufficientMemory);
+      return;
+    }
+    current_ = rows_.size() - 1;
+  }
+
+  // Copies row `position` into the buffer; it becomes the current row. Code 30
+  // when the position is 0 or beyond the count (buffer unchanged, no current row).
+  void fetch(std::size_t position, ErrorState& error) {
+    error.clear();
+    if (position == 0 || position > rows_.size()) {
+      current_.reset();
+      error.set(kEntryNotFound);
+      return;
+    }
+    record = rows_[position - 1];
+    current_ = position - 1;
+  }
+
+  // Replaces the current row by the buffer. Code 30 when there is no current row.
+  void write_back(ErrorState& error) {
+    error.clear();
+    if (!current_) {
+      error.set(kEntryNotFound);
+      return;
+    }
+    try {
+      rows_[*current_] = record;
+    } catch (const std::bad_alloc&) {
+      error.set(kInsufficientMemory);
+    }
+  }
+
+  std::size_t count() const { return rows_.size(); }
+
+  // Read-only view of the rows, for lookups and tests.
+  const std::vector<Record>& rows() const { return rows_; }
+
+ protected:
+  std::vector<Record> rows_;
+  std::optional<std::size_t> current_;
+};
+
+class ModulesTable : public Table<ModuleRecord> {
+ public:
+  // Fetches the row whose module number equals the buffer's. The rows are in
+  // increasing module number order, so a binary search keeps the first row not
+  // below the wanted number. Code 30 when no row has it (no current row).
+  void fetch_by_module_number(ErrorState& error);
+};
+
+class ProceduresTable : public Table<ProcedureRecord> {
+ public:
+  // Stable sort by procedure name in byte order (shorter prefix first).
+  void sort_by_name();
+};
+
+class FilesTable : public Table<FileRecord> {
+ public:
+  // Stable sort by file label in byte order.
+  void sort_by_name();
+};
+
+}  // namespace quantor
+
+#endif  // QUANTOR_MODEL_TABLES_H_

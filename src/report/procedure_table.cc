@@ -1,0 +1,119 @@
+#include "report/procedure_table.h"
+
+#include "driver/diagnostics.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+constexpr char kHeading[] =
+    "Name                 Lines Comnt Com% Embed Files Incld Routn  Scr Rpt Gen";
+constexpr char kDashes[] =
+    "                     ----- -----      ----- ----- ----- -----  --- --- ---";
+
+std::string status_text(std::int16_t status) {
+  switch (status) {
+    case kFileNotFound: return " Source file not found ";
+    case kStatusLibrary: return " Lib or DLL - not processed";
+    case kStatusLabelNotFound: return " Label not found in source.";
+    case kStatusInternalFunction: return " Internal Clarion or C function.";
+    default: return " Unknown error " + number_text(status);
+  }
+}
+
+// The counter columns shared by a procedure line and the totals line: Lines,
+// Comnt, Com%, Embed, Files, Incld and Routn.
+std::string counter_columns(std::int32_t lines, std::int32_t comments, std::int32_t text,
+                            std::int32_t comment_chars, std::int32_t embeds, std::int32_t files,
+                            std::int32_t includes, std::int32_t routines) {
+  std::string out = number_picture(lines, 5);
+  out += ' ' + number_picture(comments, 5);
+  out += ' ' + number_picture(comment_percentage(comment_chars, text), 4);
+  out += ' ' + number_picture(embeds, 5);
+  out += ' ' + number_picture(files, 5);
+  out += ' ' + number_picture(includes, 5);
+  out += ' ' + number_picture(routines, 5);
+  return out;
+}
+
+}  // namespace
+
+std::int64_t comment_percentage(std::int32_t comment, std::int32_t text) {
+  if (text == 0) return 0;
+  return static_cast<std::int64_t>(comment) * 100 / text;
+}
+
+std::string procedure_line(const ProcedureRecord& row) {
+  std::string line = fixed_text(row.procedure_name, 20);
+  if (row.procedure_status != kStatusScanned) return line + status_text(row.procedure_status);
+  line += ' ';
+  line += counter_columns(row.line_count, row.comment_line_count, row.text_length,
+                          row.comment_length, row.embedded_block_count,
+                          row.file_declaration_count, row.include_count, row.routine_count);
+  line += "   ";
+  line += row.screen_mark;
+  line += "   ";
+  line += row.report_mark;
+  line += "   ";
+  line += row.generated_mark;
+  return line;
+}
+
+std::string procedure_totals_line(const RunState& state) {
+  const auto& t = state.procedure_totals;
+  std::string line = "Procs=" + number_picture(state.listed_procedure_count, 4);
+  line += "    Totals ";
+  line += counter_columns(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
+  line += ' ' + number_picture(state.screen_count, 3);
+  line += ' ' + number_picture(state.report_count, 3);
+  line += ' ' + number_picture(state.generated_count, 3);
+  return line;
+}
+
+void write_procedure_table(RunState& state) {
+  ProceduresTable& procedures = state.procedures;
+  procedures.sort_by_name();
+  state.console.write("\r\n");
+  state.console.write(std::string(kHeading) + "\r\n");
+
+  const EffortWeights& w = state.weights;
+  std::size_t n = procedures.count();
+  for (std::size_t i = 1; i <= n; ++i) {
+    procedures.fetch(i, state.error);
+    const ProcedureRecord& row = procedures.record;
+    state.modules.record.module_number = row.module_number;
+    state.modules.fetch_by_module_number(state.error);
+    if (state.error.code != kNoError) fatal_error(state, "internal err srcmod2 ");
+    state.listed_procedure_count = wrap16(state.listed_procedure_count + 1);
+    state.console.write(procedure_line(row) + "\r\n");
+    if (row.procedure_status != kStatusScanned) continue;
+
+    const std::int32_t counters[8] = {
+        row.line_count,           row.comment_line_count,     row.text_length,
+        row.comment_length,       row.embedded_block_count,   row.file_declaration_count,
+        row.include_count,        row.routine_count};
+    for (std::size_t k = 0; k < 8; ++k) add32(state.procedure_totals[k], counters[k]);
+    if (row.screen_mark == 'Y') {
+      add32(state.effort_points, w.form_weight);
+      state.screen_count = wrap16(state.screen_count + 1);
+    }
+    if (row.report_mark == 'Y') {
+      add32(state.effort_points, w.form_weight);
+      state.report_count = wrap16(state.report_count + 1);
+    }
+    if (row.generated_mark == 'Y') {
+      state.generated_count = wrap16(state.generated_count + 1);
+    } else {
+      add32(state.effort_points,
+            wrap32(static_cast<std::int64_t>(row.line_count) * w.line_weight));
+    }
+  }
+  add32(state.effort_points,
+        wrap32(static_cast<std::int64_t>(state.listed_procedure_count) * w.procedure_weight));
+
+  state.console.write(std::string(kDashes) + "\r\n");
+  state.console.write(procedure_totals_line(state) + "\r\n\n");
+}
+
+}  // namespace quantor

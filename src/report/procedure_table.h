@@ -1,0 +1,32 @@
+// The first report section: one line per procedure, sorted by name, and totals.
+#ifndef QUANTOR_REPORT_PROCEDURE_TABLE_H_
+#define QUANTOR_REPORT_PROCEDURE_TABLE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "model/run_state.h"
+
+namespace quantor {
+
+// The comment percentage: the integer part of 100 * comment / text, truncated
+// toward zero; 0 when `text` is 0.
+std::int64_t comment_percentage(std::int32_t comment, std::int32_t text);
+
+// The line of one procedures-table row: the name in 20 characters, then either
+// the counter columns (status 0) or the status text. Without the line end.
+std::string procedure_line(const ProcedureRecord& row);
+
+// The totals line, without its line end.
+std::string procedure_totals_line(const RunState& state);
+
+// Sorts the procedures table by name and writes CR LF, the heading, one line
+// per row, the dashes and the totals line (ending in CR LF LF). Counts the
+// listed procedures, screens, reports and generated procedures, sums the
+// counters of the measured rows and adds their effort points. A row whose
+// module is missing is a fatal stop.
+void write_procedure_table(RunState& state);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_REPORT_PROCEDURE_TABLE_H_

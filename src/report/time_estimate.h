@@ -1,0 +1,26 @@
+// The last report section: the processing time and the programming hours.
+#ifndef QUANTOR_REPORT_TIME_ESTIMATE_H_
+#define QUANTOR_REPORT_TIME_ESTIMATE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "model/run_state.h"
+
+namespace quantor {
+
+// The effort points scaled by the number of files: unchanged up to 9 files,
+// else points * (files / 10) ^ 1.3 truncated toward zero, held within 32 bits.
+std::int32_t scale_by_files(std::int32_t points, std::int16_t file_count);
+
+// The hours text of `points`: real text of points / 80.
+std::string programming_hours(std::int32_t points);
+
+// Scales the effort points, then writes "  Processing time = " with the
+// elapsed time since the start time, and "Programming Hours = " with the
+// estimate, ending the report with CR LF and a form feed.
+void write_time_and_estimate(RunState& state);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_REPORT_TIME_ESTIMATE_H_

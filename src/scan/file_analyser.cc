@@ -1,0 +1,92 @@
+#include "scan/file_analyser.h"
+
+#include <cstdint>
+
+#include "driver/diagnostics.h"
+#include "scan/normaliser.h"
+#include "scan/source_reader.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+bool is_closer(const std::string& token) {
+  return compare(token, ".") == 0 || compare(token, "END") == 0;
+}
+
+// The text between "DRIVER('" and the next quote of the header line.
+std::string driver_name(std::string_view line) {
+  int p = search("DRIVER(", line);
+  if (p == 0) return std::string(kDriverNameWidth, ' ');
+  int s = p + 8;
+  int q = search("'", line, s);
+  std::string_view name = q > 0 ? substring(line, s, q - s) : substring(line, s, 16);
+  return fixed_text(name, kDriverNameWidth);
+}
+
+}  // namespace
+
+void count_procedure_line(RunState& state) {
+  ProcedureRecord& row = state.procedures.record;
+  if (state.include_flag == 'O') add32(row.include_count, 1);
+  add32(row.line_count, 1);
+  if (compare(state.token(1), "!") == 0) add32(row.comment_line_count, 1);
+  std::int64_t length = static_cast<std::int64_t>(trim(state.current_line).size());
+  add32(row.text_length, length);
+  int bang = search("!", state.current_line);
+  if (bang > 0) add32(row.comment_length, length - bang);
+}
+
+void analyse_file_declaration(RunState& state) {
+  state.files.clear_record();
+  FileRecord& file = state.files.record;
+  std::uint8_t depth = 2;
+  bool in_record = false;
+  file.file_label = terminated_text(state.label, kFileLabelSize);
+  file.driver_name = driver_name(state.current_line);
+
+  for (;;) {
+    if (state.source_file.at_end(state.error)) break;
+    next_line(state);
+    if (state.end_of_input_flag == 'E') break;
+    if (is_blank(state.current_line)) continue;
+    normalise_line(state);
+    count_procedure_line(state);
+    const std::string& token = state.token(1);
+
+    if (is_closer(token)) {
+      if (--depth == 0) break;
+      if (is_closer(state.token(2)) && --depth == 0) break;
+      continue;
+    }
+    if (begins_with(token, "KEY(") && !in_record) {
+      add32(file.key_count, 1);
+      continue;
+    }
+    if (begins_with(token, "MEMO(") && !in_record) {
+      add32(file.memo_count, 1);
+      continue;
+    }
+    if (begins_with(token, "GROUP")) {
+      ++depth;
+      add32(file.group_count, 1);
+    }
+    if (compare(token, "RECORD") == 0) {
+      in_record = true;
+      continue;
+    }
+    if (!in_record) continue;
+    add32(file.field_count, 1);
+    if (begins_with(token, "STRIN") || compare(substring(token, 2, 5), "STRIN") == 0) {
+      add32(file.string_count, 1);
+    } else {
+      add32(file.other_count, 1);
+    }
+  }
+
+  state.files.append(state.error);
+  if (state.error.code != kNoError) fatal_error(state, "unexpected error add(files) ");
+}
+
+}  // namespace quantor

@@ -1,0 +1,108 @@
+#include "scan/module_scanner.h"
+
+#include <cstdint>
+
+#include "driver/diagnostics.h"
+#include "scan/file_analyser.h"
+#include "scan/normaliser.h"
+#include "scan/source_reader.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+constexpr char kMainProcedureName[] = " Main";
+
+bool starts_procedure(const std::string& token) {
+  return begins_with(token, "PROCED") || begins_with(token, "FUNCTI");
+}
+
+bool is_code_line(const std::string& line) { return compare(skip_white_space(line), "CODE") == 0; }
+
+// Reads up to the procedure's header. False when the file ends first.
+bool find_header(RunState& state) {
+  const std::string& name = state.procedures.record.procedure_name;
+  bool is_main = compare(name, kMainProcedureName) == 0;
+  for (;;) {
+    next_line(state);
+    if (state.end_of_input_flag == 'E') return false;
+    if (is_main && is_code_line(state.current_line)) return true;
+    if (is_blank(substring(state.current_line, 1, 1))) continue;
+    normalise_line(state);
+    if (starts_procedure(state.token(1)) && compare(state.label, name) == 0) return true;
+  }
+}
+
+// Adds the effort of an embedded-code block of `lines` counted lines.
+void add_embed_effort(RunState& state, std::int16_t lines) {
+  std::int16_t weight = lines > 20 ? state.weights.line_weight : state.weights.short_embed_weight;
+  add32(state.effort_points, static_cast<std::int64_t>(lines) * weight);
+}
+
+// Counts the procedure's lines, from the line after its header.
+void count_procedure(RunState& state) {
+  ProcedureRecord& row = state.procedures.record;
+  row.line_count = 1;
+  state.embed_line_counter = 0;
+  for (;;) {
+    if (state.source_file.at_end(state.error)) return;
+    next_line(state);
+    if (state.end_of_input_flag == 'E') return;
+    if (is_blank(state.current_line)) continue;
+    normalise_line(state);
+    const std::string& token = state.token(1);
+    if (starts_procedure(token)) return;
+
+    count_procedure_line(state);
+    if (state.embed_line_counter > 0) {
+      state.embed_line_counter = wrap16(state.embed_line_counter + 1);
+    }
+    bool labelled = !is_blank(state.label);
+    if (compare(substring(token, 1, 9), "ENDEMBED ") == 0) {
+      add_embed_effort(state, state.embed_line_counter);
+      state.embed_line_counter = 0;
+    } else if (begins_with(token, "EMBED(")) {
+      add32(row.embedded_block_count, 1);
+      state.embed_line_counter = 1;
+    } else if (begins_with(token, "FILE,") && labelled) {
+      add32(row.file_declaration_count, 1);
+      analyse_file_declaration(state);
+    } else if (labelled) {
+      if (begins_with(token, "ROUTIN")) add32(row.routine_count, 1);
+      if (begins_with(token, "SCREEN")) row.screen_mark = 'Y';
+      if (begins_with(token, "REPORT")) row.report_mark = 'Y';
+    }
+  }
+}
+
+}  // namespace
+
+void scan_procedure(RunState& state) {
+  ProcedureRecord& row = state.procedures.record;
+  open_source_file(state);
+  state.operation_name = "open";
+  write_file_error(state);
+  if (state.error.code != kNoError) {
+    row.procedure_status = state.error.code;
+    state.procedures.write_back(state.error);
+    return;
+  }
+  state.end_of_input_flag = ' ';
+  state.generated_flag = 'N';
+  row.screen_mark = 'N';
+  row.report_mark = 'N';
+
+  if (!find_header(state)) {
+    row.procedure_status = kStatusLabelNotFound;
+    state.procedures.write_back(state.error);
+    close_source_file(state);
+    return;
+  }
+  count_procedure(state);
+  row.generated_mark = state.generated_flag;
+  state.procedures.write_back(state.error);
+  close_source_file(state);
+}
+
+}  // namespace quantor

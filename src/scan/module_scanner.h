@@ -1,0 +1,19 @@
+// The module scanner: measures one procedure in its module file.
+#ifndef QUANTOR_SCAN_MODULE_SCANNER_H_
+#define QUANTOR_SCAN_MODULE_SCANNER_H_
+
+#include "model/run_state.h"
+
+namespace quantor {
+
+// Requires the procedures-table record to hold the current row and the source
+// file name to name its module file. Opens the file (a failed open writes the
+// file-error line and makes the error code the row's status), reads it from the
+// top to the procedure's header (the CODE line for " Main"; status 98 when
+// there is none), counts the procedure's lines up to the next procedure header
+// or the end of the file, writes the row back and closes the file.
+void scan_procedure(RunState& state);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_SCAN_MODULE_SCANNER_H_

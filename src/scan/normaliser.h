@@ -1,0 +1,34 @@
+// The line normaliser: cuts a line into its label (the word in column 1) and at
+// most seven tokens, at the separators blank, "=", "!", ";" and ".".
+#ifndef QUANTOR_SCAN_NORMALISER_H_
+#define QUANTOR_SCAN_NORMALISER_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/run_state.h"
+
+namespace quantor {
+
+struct NormalisedLine {
+  std::string label = std::string(kLabelWidth, ' ');  // fixed text of 40
+  std::array<std::string, kTokenSlots> tokens;        // slots 1 to count filled
+  int count = 0;                                      // tokens produced (at most 7)
+};
+
+// Cuts `text` (a line of up to 256 characters). Six tokens at most are cut at
+// separators; a seventh, if any, holds the rest of the line (40 characters).
+NormalisedLine cut_line(std::string_view text);
+
+// The trace block of a cut: the label without trailing blanks, a blank, the
+// count and "=", then "{token} " per token, then CR LF "----ask" CR LF.
+std::string trace_block(const NormalisedLine& line);
+
+// Cuts the current line into the state's label and token list. In trace mode,
+// writes the trace block and pauses for a key.
+void normalise_line(RunState& state);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_SCAN_NORMALISER_H_

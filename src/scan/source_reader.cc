@@ -1,0 +1,151 @@
+#include "scan/source_reader.h"
+
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+constexpr std::size_t kJoinedSize = 255;      // terminated text: at most 254 characters
+constexpr std::size_t kTerminatorSize = 41;   // terminated text: at most 40 characters
+constexpr std::size_t kIncludeNameWidth = 63;
+
+bool at_end_of_input(const RunState& state) { return state.end_of_input_flag == 'E'; }
+
+// Reads one physical line into the current line: from the include file while
+// one is being read (going on with the source file when it has no line left),
+// else from the source file, which is closed at its end.
+void read_physical_line(RunState& state) {
+  if (state.include_flag != ' ') {
+    if (state.include_file.read_next(state.include_line, state.error)) {
+      state.current_line = state.include_line;
+      state.current_line = upper(state.current_line);
+      return;
+    }
+    state.include_file.close(state.error);
+    state.include_flag = ' ';
+  }
+  if (!state.source_file.read_next(state.current_line, state.error)) {
+    state.source_file.close(state.error);
+    state.end_of_input_flag = 'E';
+  }
+  state.current_line = upper(state.current_line);
+}
+
+// Position (1-based) of the last non-blank character, 0 when there is none.
+std::size_t last_non_blank(const std::string& line) { return trim(line).size(); }
+
+bool ends_with_bar(const std::string& line) {
+  std::size_t last = last_non_blank(line);
+  return last > 0 && line[last - 1] == '|';
+}
+
+// Joins continuation lines: while the line's last non-blank character is "|",
+// the next physical line is appended (left-justified, after one blank).
+void join_continuation_lines(RunState& state) {
+  if (!ends_with_bar(state.current_line)) return;
+  std::string joined = terminated_text(
+      std::string_view(state.current_line).substr(0, last_non_blank(state.current_line) - 1),
+      kJoinedSize);
+  for (;;) {
+    read_physical_line(state);
+    if (at_end_of_input(state)) {
+      write_message(state, "unexpected error", state.current_line);
+      fatal_stop(state);
+    }
+    std::string piece;
+    if (!ends_with_bar(state.current_line)) {
+      piece = std::string(trim(joined)) + " " + left_align(state.current_line);
+      state.current_line = fixed_text(piece, kRecordSize);
+      return;
+    }
+    std::string_view before_bar =
+        std::string_view(state.current_line).substr(0, last_non_blank(state.current_line) - 1);
+    piece = std::string(trim(joined)) + " " + std::string(skip_white_space(before_bar));
+    joined = terminated_text(piece, kJoinedSize);
+  }
+}
+
+// Follows an INCLUDE statement (the current line, left-justified, begins with
+// "INCLUDE("): the line delivered in its place is the first line of the
+// included file, or the next line when the file is not read.
+void follow_include(RunState& state) {
+  state.current_line = left_align(state.current_line);
+  std::string_view line = state.current_line;
+  int quote = search("'", line, 11);
+  std::string_view name =
+      quote > 0 ? substring(line, 10, quote - 10) : substring(line, 10);
+  std::string name_field = fixed_text(name.substr(0, kIncludeNameWidth), kIncludeNameWidth);
+  state.include_file_name = terminated_text(name.substr(0, kIncludeNameWidth), kNameSize);
+
+  if (is_blank(name_field)) {
+    write_message(state, "bad include name", state.current_line);
+  } else if (compare(state.include_file_name, "KEYCODES.EQU") != 0 &&
+             compare(state.include_file_name, "ERRORS.EQU") != 0) {
+    state.include_file.open(state.include_file_name, state.platform, state.error);
+    add32(state.effort_points, state.weights.include_weight);
+    if (state.error.code != kNoError) {
+      write_message(state, "include not found =", state.include_file_name);
+    } else {
+      state.include_flag = 'O';
+    }
+  }
+  read_physical_line(state);
+  if (at_end_of_input(state)) return;
+  join_continuation_lines(state);
+}
+
+// Skips the block opened by the OMIT( at position `omit` of the current line,
+// up to the line that holds its terminator, which is delivered.
+void skip_omitted_block(RunState& state, int omit) {
+  std::string_view line = state.current_line;
+  int start = omit + 6;
+  int quote = search("'", line, start);
+  std::string_view terminator =
+      quote > 0 ? substring(line, start, quote - start) : substring(line, start);
+  std::string wanted(trim(terminated_text(terminator, kTerminatorSize)));
+  for (;;) {
+    read_physical_line(state);
+    if (at_end_of_input(state)) return;
+    join_continuation_lines(state);
+    if (search("!GENERATED PROCEDURE", state.current_line) > 0) state.generated_flag = 'Y';
+    if (search(wanted, state.current_line) > 0) return;
+  }
+}
+
+}  // namespace
+
+void open_source_file(RunState& state) {
+  state.source_file.open(state.source_file_name, state.platform, state.error);
+  state.end_of_input_flag = ' ';
+}
+
+void close_source_file(RunState& state) {
+  ErrorState ignored;
+  state.source_file.close(state.error);
+  if (state.include_file.is_open()) state.include_file.close(ignored);
+  state.include_flag = ' ';
+}
+
+void next_line(RunState& state) {
+  if (state.include_flag == 'O') state.include_flag = 'Y';
+  read_physical_line(state);
+  if (at_end_of_input(state)) return;
+
+  if (compare(substring(skip_white_space(state.current_line), 1, 8), "INCLUDE(") == 0) {
+    follow_include(state);
+    if (at_end_of_input(state)) return;
+  } else {
+    join_continuation_lines(state);
+  }
+
+  if (compare(substring(skip_white_space(state.current_line), 1, 1), "!") == 0) return;
+  int omit = search("OMIT(", state.current_line);
+  if (omit == 0) return;
+  skip_omitted_block(state, omit);
+}
+
+}  // namespace quantor

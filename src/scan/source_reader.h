@@ -1,0 +1,31 @@
+// The source line reader: delivers one logical line per call in the current
+// line, upper-cased, with continued lines joined, INCLUDE statements followed
+// and OMIT blocks skipped.
+#ifndef QUANTOR_SCAN_SOURCE_READER_H_
+#define QUANTOR_SCAN_SOURCE_READER_H_
+
+#include "model/run_state.h"
+
+namespace quantor {
+
+// Opens the source file under the source file name and clears the
+// end-of-input flag. The error state tells whether the open succeeded.
+void open_source_file(RunState& state);
+
+// Closes the source file, and with it an include file still open (its flag is
+// cleared), so that one scan never sees the included lines of another.
+void close_source_file(RunState& state);
+
+// Delivers the next logical line. Afterwards the caller tests the
+// end-of-input flag: "E" means no new line was delivered and the source file
+// is closed. The include flag is "O" for the first line of an include file
+// opened during this call, "Y" for its later lines, blank otherwise. Adds the
+// include weight to the effort points for every include file it tries to open;
+// sets the generated flag when a skipped line holds "!GENERATED PROCEDURE".
+// Writes "bad include name" and "include not found =" messages; a source file
+// that ends inside a continued line is a fatal stop.
+void next_line(RunState& state);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_SCAN_SOURCE_READER_H_

@@ -1,0 +1,49 @@
+// A text-file handle: opened by name through the platform, read line by line
+// into a 256-character record.
+#ifndef QUANTOR_TEXT_LINE_READER_H_
+#define QUANTOR_TEXT_LINE_READER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "text/error_state.h"
+#include "text/platform.h"
+
+namespace quantor {
+
+constexpr std::size_t kRecordSize = 256;
+
+class TextFile {
+ public:
+  // Opens the file named by `name` up to its first blank, upper-cased. Sets
+  // `error` to 0, or to the platform's code (the handle then stays closed), or
+  // to 52 when the handle is already open.
+  void open(std::string_view name, Platform& platform, ErrorState& error);
+
+  // Reads the next line into `record` (kRecordSize bytes, blank padded). A line
+  // ends at CR LF or at an LF alone (both consumed, not stored), before a
+  // Ctrl-Z (not consumed), after 256 characters, or at the end of the data. A
+  // TAB becomes blanks up to the next multiple of 8. Returns false with code 33
+  // when no byte is left (record unchanged) or the line starts at a Ctrl-Z
+  // (record all blanks); 37 when the handle is not open.
+  bool read_next(std::string& record, ErrorState& error);
+
+  // True when no byte is left or the next byte is Ctrl-Z. On a closed handle:
+  // sets code 37 and answers true.
+  bool at_end(ErrorState& error) const;
+
+  // Releases the file; 37 when the handle is not open.
+  void close(ErrorState& error);
+
+  bool is_open() const { return open_; }
+
+ private:
+  bool open_ = false;
+  std::string data_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace quantor
+
+#endif  // QUANTOR_TEXT_LINE_READER_H_

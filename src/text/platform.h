@@ -1,0 +1,47 @@
+// The platform layer: everything the program needs from the operating system
+// besides standard output. The real one (SystemPlatform) reads files from disk,
+// the clock and the controlling terminal; tests and fuzzers use MemoryPlatform.
+#ifndef QUANTOR_TEXT_PLATFORM_H_
+#define QUANTOR_TEXT_PLATFORM_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quantor {
+
+// What a trace pause reads from the keyboard.
+enum class Key {
+  kNoTerminal,  // there is no keyboard to wait for: the run does not pause
+  kEscape,      // Esc alone (a terminal cannot tell Ctrl+Esc from Esc)
+  kOther,       // any other key
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Opens the file `name` for reading and hands back all its bytes. `name` is the
+  // name as the program forms it: "\" and "/" both separate directories. Returns
+  // 0, or the error code of the failure (2, 3, 4, 5 or 8); `contents` is then
+  // left empty.
+  virtual std::int16_t read_file(std::string_view name, std::string& contents) = 0;
+
+  // The time of day in hundredths of a second since midnight, plus 1 (0 at
+  // exactly midnight).
+  virtual std::int32_t clock_value() = 0;
+
+  // Waits for one key press at the keyboard.
+  virtual Key read_key() = 0;
+
+  // Asks the stop prompt of a trace pause at the keyboard: true when the user
+  // chooses to end the run, false to continue.
+  virtual bool ask_end_run() = 0;
+};
+
+// The clock value of a time of day.
+std::int32_t make_clock_value(int hours, int minutes, int seconds, int hundredths);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_TEXT_PLATFORM_H_

@@ -1,0 +1,148 @@
+#include "text/text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace quantor {
+
+namespace {
+
+std::string_view strip_blanks_and_nuls(std::string_view t) {
+  std::size_t n = t.size();
+  while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\0')) --n;
+  return t.substr(0, n);
+}
+
+// Position (0-based) where substring() starts for a text of `size` bytes.
+std::size_t start_offset(std::size_t size, int start) {
+  if (start > 0) {
+    std::size_t s = static_cast<std::size_t>(start) - 1;
+    return s > size ? size : s;
+  }
+  if (start == 0) return 0;
+  // Negative: -1 is the last byte.
+  std::int64_t s = static_cast<std::int64_t>(size) + start;
+  return s < 0 ? 0 : static_cast<std::size_t>(s);
+}
+
+}  // namespace
+
+std::string fixed_text(std::string_view value, std::size_t n) {
+  std::string out(value.substr(0, n));
+  out.resize(n, ' ');
+  return out;
+}
+
+std::string terminated_text(std::string_view value, std::size_t size) {
+  std::size_t nul = value.find('\0');
+  if (nul != std::string_view::npos) value = value.substr(0, nul);
+  return std::string(value.substr(0, size == 0 ? 0 : size - 1));
+}
+
+int compare(std::string_view a, std::string_view b) {
+  a = strip_blanks_and_nuls(a);
+  b = strip_blanks_and_nuls(b);
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool begins_with(std::string_view token, std::string_view keyword) {
+  return compare(token.substr(0, keyword.size()), keyword) == 0;
+}
+
+std::string_view substring(std::string_view t, int start, int length) {
+  std::size_t from = start_offset(t.size(), start);
+  std::size_t count = static_cast<std::uint16_t>(length);
+  return t.substr(from, count);
+}
+
+std::string_view substring(std::string_view t, int start) {
+  return t.substr(start_offset(t.size(), start));
+}
+
+int search(std::string_view pattern, std::string_view t, int start) {
+  if (start <= 0) start = 1;
+  if (pattern.empty() || t.empty() || pattern.size() > t.size()) return 0;
+  if (static_cast<std::size_t>(start) > t.size()) return 0;
+  std::size_t at = t.find(pattern, static_cast<std::size_t>(start) - 1);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+std::string_view skip_white_space(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && is_white_space(t[i])) ++i;
+  return t.substr(i);
+}
+
+std::string left_align(std::string_view t, std::size_t width) {
+  return fixed_text(skip_white_space(t), width);
+}
+
+std::string right_align(std::string_view t, std::size_t width) {
+  std::string_view rest = trim(t);
+  if (rest.size() >= width) return std::string(rest.substr(0, width));
+  return std::string(width - rest.size(), ' ') + std::string(rest);
+}
+
+std::string_view trim(std::string_view t) {
+  std::size_t n = t.size();
+  while (n > 0 && t[n - 1] == ' ') --n;
+  return t.substr(0, n);
+}
+
+std::string upper(std::string_view t) {
+  std::string out(t);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string number_text(std::int64_t n) {
+  std::uint64_t magnitude =
+      n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  std::string digits = std::to_string(magnitude);
+  return n < 0 ? "-" + digits : digits;
+}
+
+std::string number_picture(std::int64_t n, int width) {
+  std::uint64_t magnitude =
+      n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  std::string plain = std::to_string(magnitude);
+  std::string grouped;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && (plain.size() - i) % 3 == 0) grouped += ',';
+    grouped += plain[i];
+  }
+  std::size_t w = static_cast<std::size_t>(width);
+  if (grouped.size() <= w) return right_align(grouped, w);
+  if (plain.size() <= w) return right_align(plain, w);
+  return std::string(w, '#');
+}
+
+std::string time_picture(std::int64_t value) {
+  std::uint64_t t =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::uint64_t s = 0;
+  if (t <= 8640000 && t > 0) s = (t - 1) / 100;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%2u:%02u:%02u", static_cast<unsigned>(s / 3600),
+                static_cast<unsigned>((s / 60) % 60), static_cast<unsigned>(s % 60));
+  return buffer;
+}
+
+std::string real_text(double x) {
+  // %g with 14 digits gives plain notation from 1e-4 up to 1e14, rounded, with
+  // the trailing zeros and a bare point removed.
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.14g", x);
+  return buffer;
+}
+
+}  // namespace quantor
