@@ -1,0 +1,48 @@
+// Helpers shared by the tests: running the program in memory or as a process,
+// and writing fixture files.
+#ifndef QUANTOR_TESTS_TEST_SUPPORT_H_
+#define QUANTOR_TESTS_TEST_SUPPORT_H_
+
+#include <string>
+#include <vector>
+
+#include "text/memory_platform.h"
+
+namespace quantor::testing {
+
+struct RunResult {
+  std::string output;  // everything written to standard output
+  int status = -1;     // the exit status
+};
+
+// Runs the program in this process on `platform`, capturing its output.
+RunResult run_in_memory(const std::vector<std::string>& words, MemoryPlatform& platform);
+
+// Runs the built quantor executable with `args` in `directory`, without a
+// controlling terminal and with standard input from /dev/null.
+RunResult run_binary(const std::vector<std::string>& args, const std::string& directory);
+
+// `text` with every "\n" not preceded by "\r" turned into CR LF: for writing
+// source fixtures readably.
+std::string crlf(const std::string& text);
+
+// A fresh empty directory under the system's temporary directory.
+std::string make_temp_directory();
+
+// Writes `contents` to `path`, creating the directories on the way.
+void write_file(const std::string& path, const std::string& contents);
+
+// The whole contents of `path`.
+std::string read_file(const std::string& path);
+
+// `output` with the eight characters after "  Processing time = " replaced
+// by "XX:XX:XX", so that reports of different runs compare equal.
+std::string mask_processing_time(std::string output);
+
+// Output bytes made readable for failure messages: CR, LF and FF shown as
+// \r, \n and \f, other control bytes as \xNN.
+std::string visible(const std::string& bytes);
+
+}  // namespace quantor::testing
+
+#endif  // QUANTOR_TESTS_TEST_SUPPORT_H_
