@@ -1,1 +1,225 @@
+// Opening files by the names the program forms: the error codes of a failed
+// open, the letter-case lookup of every part of a path, and the in-memory
+// platform answering the same lookups as the disk.
+#include "text/system_platform.h"
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "text/error_state.h"
+#include "text/memory_platform.h"
+
+namespace quantor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Changes the working directory for one test and changes it back.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& directory) : previous_(fs::current_path()) {
+    fs::current_path(directory);
+  }
+  ~WorkingDirectory() { fs::current_path(previous_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+class SystemPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = make_temp_directory();
+    write_file(root_ + "/myapp.cla", "lower myapp");
+    write_file(root_ + "/Update.cla", "mixed update");
+    write_file(root_ + "/SUB/A.CLA", "sub a");
+    write_file(root_ + "/Apps/sRc/x.Cla", "nested x");
+    write_file(root_ + "/FILE.TXT", "plain file");
+    // Entries that differ only by letter case; none is exactly DUP.CLA.
+    write_file(root_ + "/CASE/dup.cla", "dup");
+    write_file(root_ + "/CASE/Dup.cla", "Dup");
+    write_file(root_ + "/CASE/dUP.cla", "dUP");
+    write_file(root_ + "/CASE/ABC.CLA", "upper abc");
+    write_file(root_ + "/CASE/abc.cla", "lower abc");
+    fs::create_symlink("nowhere", root_ + "/DANGLING");
+    fs::create_symlink("LOOP2", root_ + "/LOOP1");
+    fs::create_symlink("LOOP1", root_ + "/LOOP2");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // The code of opening `name`; `contents` gets the bytes read.
+  std::int16_t open_code(const std::string& name) {
+    contents_ = "left over";
+    std::int16_t code = platform_.read_file(name, contents_);
+    if (code != kNoError) EXPECT_EQ(contents_, "") << "contents after a failed open";
+    return code;
+  }
+
+  std::string root_;
+  SystemPlatform platform_;
+  std::string contents_;
+};
+
+TEST_F(SystemPlatformTest, FailedOpensGiveTheirCodes) {
+  struct Case {
+    std::string name;
+    std::int16_t code;
+  };
+  const std::vector<Case> cases = {
+      {root_ + "/NONE.CLA", kFileNotFound},
+      {root_ + "/NODIR/A.CLA", kPathNotFound},
+      {root_ + "/NODIR/DEEPER/A.CLA", kPathNotFound},
+      {root_ + "/SUB", kAccessDenied},  // a directory opened as a file
+      {root_ + "/SUB/", kAccessDenied},
+      {root_ + "/SUB\\", kAccessDenied},
+      {root_ + "/NODIR/", kPathNotFound},
+      {root_ + "/FILE.TXT/A.CLA", kPathNotFound},  // a file used as a directory
+      {root_ + "/FILE.TXT/", kPathNotFound},
+      {root_ + "/DANGLING", kFileNotFound},
+      {root_ + "/LOOP1", kAccessDenied},
+      {root_ + "/DANGLING/A.CLA", kPathNotFound},
+      {root_ + "/LOOP1/A.CLA", kPathNotFound},
+      {"C:\\X.CLA", kPathNotFound},
+      {"C:X.CLA", kPathNotFound},
+      {"c:\\X.CLA", kPathNotFound},
+      {"", kFileNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(open_code(c.name), c.code);
+  }
+}
+
+TEST_F(SystemPlatformTest, FileWithoutReadPermissionGivesCode5) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  write_file(root_ + "/NOREAD.CLA", "secret");
+  fs::permissions(root_ + "/NOREAD.CLA", fs::perms::none);
+  EXPECT_EQ(open_code(root_ + "/NOREAD.CLA"), kAccessDenied);
+}
+
+TEST_F(SystemPlatformTest, NamesAreFoundWithoutRegardToLetterCase) {
+  struct Case {
+    std::string name;
+    std::string contents;
+  };
+  const std::vector<Case> cases = {
+      {root_ + "/MYAPP.CLA", "lower myapp"},
+      {root_ + "/UPDATE.CLA", "mixed update"},
+      {root_ + "/SUB/A.CLA", "sub a"},
+      {root_ + "/APPS/SRC/X.CLA", "nested x"},  // directories on the way too
+      {root_ + "/CASE/DUP.CLA", "Dup"},         // the first match in byte order
+      {root_ + "/CASE/abc.cla", "lower abc"},   // an exact name wins over byte order
+      {root_ + "/CASE/ABC.CLA", "upper abc"},
+      {root_ + "\\SUB\\A.CLA", "sub a"},  // backslash separates directories
+      {root_ + "/APPS\\SRC/X.CLA", "nested x"},
+      {root_ + "/SUB/../MYAPP.CLA", "lower myapp"},
+      {root_ + "/./SUB//A.CLA", "sub a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(open_code(c.name), kNoError);
+    EXPECT_EQ(contents_, c.contents);
+  }
+}
+
+TEST_F(SystemPlatformTest, AbsoluteNameWrittenWithBackslashesIsFound) {
+  std::string name = root_ + "/APPS/SRC/X.CLA";
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  ASSERT_EQ(open_code(name), kNoError);
+  EXPECT_EQ(contents_, "nested x");
+}
+
+TEST_F(SystemPlatformTest, RelativeNamesResolveInTheWorkingDirectory) {
+  WorkingDirectory here(root_);
+  ASSERT_EQ(open_code("MYAPP.CLA"), kNoError);
+  EXPECT_EQ(contents_, "lower myapp");
+  ASSERT_EQ(open_code("APPS\\SRC\\X.CLA"), kNoError);
+  EXPECT_EQ(contents_, "nested x");
+  ASSERT_EQ(open_code(".\\SUB\\A.CLA"), kNoError);
+  EXPECT_EQ(contents_, "sub a");
+  EXPECT_EQ(open_code("NONE.CLA"), kFileNotFound);
+  EXPECT_EQ(open_code("NODIR\\A.CLA"), kPathNotFound);
+  EXPECT_EQ(open_code("SUB\\"), kAccessDenied);
+}
+
+TEST_F(SystemPlatformTest, WholeFileIsReadByteForByte) {
+  const std::string bytes = std::string("A\0B\r\n\x1A\xFF\tZ", 9) + std::string(70000, 'x');
+  write_file(root_ + "/BIG.CLA", bytes);
+  ASSERT_EQ(open_code(root_ + "/BIG.CLA"), kNoError);
+  EXPECT_EQ(contents_, bytes);
+}
+
+// The in-memory platform stands in for the disk in other tests, so it must
+// answer the same lookups the same way.
+class MemoryPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform_.add_file("myapp.cla", "lower myapp");
+    platform_.add_file("Update.cla", "mixed update");
+    platform_.add_file("Apps/sRc/x.Cla", "nested x");
+    platform_.add_file("CASE/dup.cla", "dup");
+    platform_.add_file("CASE/Dup.cla", "Dup");
+    platform_.add_file("CASE/dUP.cla", "dUP");
+    platform_.add_file("CASE/ABC.CLA", "upper abc");
+    platform_.add_file("CASE/abc.cla", "lower abc");
+  }
+
+  std::int16_t open_code(const std::string& name) {
+    contents_ = "left over";
+    std::int16_t code = platform_.read_file(name, contents_);
+    if (code != kNoError) EXPECT_EQ(contents_, "") << "contents after a failed open";
+    return code;
+  }
+
+  MemoryPlatform platform_;
+  std::string contents_;
+};
+
+TEST_F(MemoryPlatformTest, NamesCaseAndDriveAnswerAsOnDisk) {
+  struct Case {
+    std::string name;
+    std::int16_t code;
+    std::string contents;
+  };
+  const std::vector<Case> cases = {
+      {"MYAPP.CLA", kNoError, "lower myapp"},
+      {"UPDATE.CLA", kNoError, "mixed update"},
+      {"APPS\\SRC\\X.CLA", kNoError, "nested x"},
+      {"APPS/SRC\\X.CLA", kNoError, "nested x"},
+      {".\\MYAPP.CLA", kNoError, "lower myapp"},
+      {"CASE\\DUP.CLA", kNoError, "Dup"},
+      {"CASE\\abc.cla", kNoError, "lower abc"},
+      {"NONE.CLA", kFileNotFound, ""},
+      {"", kFileNotFound, ""},
+      {"C:\\MYAPP.CLA", kPathNotFound, ""},
+      {"C:MYAPP.CLA", kPathNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(open_code(c.name), c.code);
+    if (c.code == kNoError) EXPECT_EQ(contents_, c.contents);
+  }
+}
+
+// FAILS at present: the in-memory platform looks the whole name up as one
+// key and answers 2 "File Not Found" whenever it is missing, where the disk
+// answers 3 "Path Not Found" for a directory on the way that does not exist
+// or is a file. A run in memory with MODULE('NODIR\UPDATE.CLA') therefore
+// reports a different status than the same run on disk.
+TEST_F(MemoryPlatformTest, MissingDirectoryOnTheWayGivesCode3AsOnDisk) {
+  EXPECT_EQ(open_code("NODIR\\UPDATE.CLA"), kPathNotFound);
+  EXPECT_EQ(open_code("MYAPP.CLA\\X.CLA"), kPathNotFound);
+}
+
+}  // namespace
+}  // namespace quantor::testing
