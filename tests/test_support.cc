@@ -41,7 +41,8 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& di
     std::string binary = QUANTOR_BINARY;
     argv.push_back(binary.data());
     std::vector<std::string> copies(args);
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& a : copies)
+      argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
     _exit(127);

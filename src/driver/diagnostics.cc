@@ -26,7 +26,9 @@ void write_message(RunState& state, std::string_view first, std::string_view sec
   state.console.write(line);
 }
 
-void fatal_stop(RunState& state) { end_run(state.console, "Fatal error", kExitFatal); }
+void fatal_stop(RunState& state) {
+  end_run(state.console, "Fatal error", kExitFatal);
+}
 
 void fatal_error(RunState& state, std::string_view first) {
   write_message(state, first, state.error.text);

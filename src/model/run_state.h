@@ -19,7 +19,7 @@ namespace quantor {
 constexpr std::size_t kNameSize = 64;    // terminated texts of file names
 constexpr std::size_t kLabelWidth = 40;  // fixed text
 constexpr std::size_t kTokenSlots = 16;
-constexpr std::size_t kTokenSize = 41;   // terminated text: at most 40 characters
+constexpr std::size_t kTokenSize = 41;  // terminated text: at most 40 characters
 
 // The effort weights, assigned when processing starts.
 struct EffortWeights {

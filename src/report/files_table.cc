@@ -17,7 +17,8 @@ constexpr char kDashes[] = "                              ----- ------ ------ --
 std::string count_columns(std::int32_t keys, std::int32_t memos, std::int32_t fields,
                           std::int32_t strings, std::int32_t others, std::int32_t groups) {
   std::string out = number_picture(keys, 6);
-  for (std::int32_t v : {memos, fields, strings, others, groups}) out += ' ' + number_picture(v, 6);
+  for (std::int32_t v : {memos, fields, strings, others, groups})
+    out += ' ' + number_picture(v, 6);
   return out;
 }
 
@@ -53,7 +54,8 @@ void write_files_table(RunState& state) {
     state.console.write(file_line(row) + "\r\n");
     const std::int32_t counts[6] = {row.field_count,  row.key_count,   row.memo_count,
                                     row.string_count, row.other_count, row.group_count};
-    for (std::size_t k = 0; k < 6; ++k) add32(state.file_totals[k], counts[k]);
+    for (std::size_t k = 0; k < 6; ++k)
+      add32(state.file_totals[k], counts[k]);
   }
   state.console.write(std::string(kDashes) + "\r\n");
   state.console.write(file_totals_line(state) + "\r\n\n");

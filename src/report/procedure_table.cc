@@ -14,11 +14,16 @@ constexpr char kDashes[] =
 
 std::string status_text(std::int16_t status) {
   switch (status) {
-    case kFileNotFound: return " Source file not found ";
-    case kStatusLibrary: return " Lib or DLL - not processed";
-    case kStatusLabelNotFound: return " Label not found in source.";
-    case kStatusInternalFunction: return " Internal Clarion or C function.";
-    default: return " Unknown error " + number_text(status);
+    case kFileNotFound:
+      return " Source file not found ";
+    case kStatusLibrary:
+      return " Lib or DLL - not processed";
+    case kStatusLabelNotFound:
+      return " Label not found in source.";
+    case kStatusInternalFunction:
+      return " Internal Clarion or C function.";
+    default:
+      return " Unknown error " + number_text(status);
   }
 }
 
@@ -49,8 +54,8 @@ std::string procedure_line(const ProcedureRecord& row) {
   if (row.procedure_status != kStatusScanned) return line + status_text(row.procedure_status);
   line += ' ';
   line += counter_columns(row.line_count, row.comment_line_count, row.text_length,
-                          row.comment_length, row.embedded_block_count,
-                          row.file_declaration_count, row.include_count, row.routine_count);
+                          row.comment_length, row.embedded_block_count, row.file_declaration_count,
+                          row.include_count, row.routine_count);
   line += "   ";
   line += row.screen_mark;
   line += "   ";
@@ -90,10 +95,10 @@ void write_procedure_table(RunState& state) {
     if (row.procedure_status != kStatusScanned) continue;
 
     const std::int32_t counters[8] = {
-        row.line_count,           row.comment_line_count,     row.text_length,
-        row.comment_length,       row.embedded_block_count,   row.file_declaration_count,
-        row.include_count,        row.routine_count};
-    for (std::size_t k = 0; k < 8; ++k) add32(state.procedure_totals[k], counters[k]);
+        row.line_count,           row.comment_line_count,     row.text_length,   row.comment_length,
+        row.embedded_block_count, row.file_declaration_count, row.include_count, row.routine_count};
+    for (std::size_t k = 0; k < 8; ++k)
+      add32(state.procedure_totals[k], counters[k]);
     if (row.screen_mark == 'Y') {
       add32(state.effort_points, w.form_weight);
       state.screen_count = wrap16(state.screen_count + 1);
@@ -105,8 +110,7 @@ void write_procedure_table(RunState& state) {
     if (row.generated_mark == 'Y') {
       state.generated_count = wrap16(state.generated_count + 1);
     } else {
-      add32(state.effort_points,
-            wrap32(static_cast<std::int64_t>(row.line_count) * w.line_weight));
+      add32(state.effort_points, wrap32(static_cast<std::int64_t>(row.line_count) * w.line_weight));
     }
   }
   add32(state.effort_points,

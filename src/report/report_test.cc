@@ -31,8 +31,7 @@ TEST(ProcedureTable, LineOfAMeasuredProcedure) {
   row.routine_count = 1;
   row.screen_mark = 'Y';
   std::string line = procedure_line(row);
-  EXPECT_EQ(line,
-            "MYPROC                  12     3   16     0     0     0     1   Y   N   N");
+  EXPECT_EQ(line, "MYPROC                  12     3   16     0     0     0     1   Y   N   N");
   EXPECT_EQ(line.size(), 73u);
 }
 
@@ -191,8 +190,12 @@ TEST(TimeAndEstimate, FilesScaling) {
     std::int32_t scaled;
   };
   const std::vector<Case> cases = {
-      {1000, 9, 1000},  {1000, 10, 1000}, {1000, 12, 1267}, {1000, 20, 2462},
-      {1000, 0, 1000},  {-1000, 12, -1267},
+      {1000, 9, 1000},
+      {1000, 10, 1000},
+      {1000, 12, 1267},
+      {1000, 20, 2462},
+      {1000, 0, 1000},
+      {-1000, 12, -1267},
       {2147483647, 20, 2147483647},  // held at the 32-bit limit
       {-2147483647 - 1, 20, -2147483647 - 1},
   };
@@ -203,9 +206,10 @@ TEST(TimeAndEstimate, FilesScaling) {
 
 TEST(TimeAndEstimate, HoursTexts) {
   const std::vector<std::pair<std::int32_t, std::string>> cases = {
-      {0, "0"}, {40, "0.5"}, {1, "0.0125"}, {1234, "15.425"}, {8000, "100"}, {1267, "15.8375"},
-      {-40, "-0.5"}, {2147483647, "26843545.5875"}};
-  for (const auto& [points, text] : cases) EXPECT_EQ(programming_hours(points), text);
+      {0, "0"},      {40, "0.5"},       {1, "0.0125"}, {1234, "15.425"},
+      {8000, "100"}, {1267, "15.8375"}, {-40, "-0.5"}, {2147483647, "26843545.5875"}};
+  for (const auto& [points, text] : cases)
+    EXPECT_EQ(programming_hours(points), text);
 }
 
 TEST(TimeAndEstimate, WritesTheElapsedTimeAndEndsWithAFormFeed) {
@@ -214,10 +218,10 @@ TEST(TimeAndEstimate, WritesTheElapsedTimeAndEndsWithAFormFeed) {
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {1000, 1523, " 0:00:05"},          // 5.23 seconds
-      {1000, 7530, " 0:01:05"},          // 65.30 seconds
-      {1000, 1000, " 0:00:00"},          // the same hundredth
-      {8639001, 1501, " 0:00:24"},       // 23:59:50.00 to 00:00:15.00 across midnight: 25.00 s
+      {1000, 1523, " 0:00:05"},     // 5.23 seconds
+      {1000, 7530, " 0:01:05"},     // 65.30 seconds
+      {1000, 1000, " 0:00:00"},     // the same hundredth
+      {8639001, 1501, " 0:00:24"},  // 23:59:50.00 to 00:00:15.00 across midnight: 25.00 s
   };
   for (const Case& c : cases) {
     testing::ScanFixture f;

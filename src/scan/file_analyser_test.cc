@@ -129,7 +129,8 @@ TEST(FileAnalyser, DeclarationThatNeverClosesEndsAtTheEndOfTheFile) {
 
 TEST(FileAnalyser, FullFilesTableIsAFatalStop) {
   testing::ScanFixture f;
-  for (int i = 0; i < 65535; ++i) f.state.files.append(f.state.error);
+  for (int i = 0; i < 65535; ++i)
+    f.state.files.append(f.state.error);
   f.add("A.CLA", "CUST FILE\n  RECORD\n  . .\n");
   f.open("A.CLA");
   next_line(f.state);

@@ -11,7 +11,9 @@ namespace quantor {
 
 namespace {
 
-bool is_closer(const std::string& token) { return compare(token, ".") == 0 || compare(token, "END") == 0; }
+bool is_closer(const std::string& token) {
+  return compare(token, ".") == 0 || compare(token, "END") == 0;
+}
 
 // The module file name of a MODULE entry: token 1 from position 9 up to the
 // quote at or after position 10, with ".CLA" appended unless it begins with "%".

@@ -25,7 +25,8 @@ struct ProcedureRow {
 
 std::vector<ModuleRow> module_rows(const RunState& state) {
   std::vector<ModuleRow> rows;
-  for (const ModuleRecord& r : state.modules.rows()) rows.push_back({r.module_number, r.module_file});
+  for (const ModuleRecord& r : state.modules.rows())
+    rows.push_back({r.module_number, r.module_file});
   return rows;
 }
 
@@ -46,7 +47,9 @@ void read(testing::ScanFixture& f, const std::string& text, const std::string& p
   read_map(f.state);
 }
 
-std::string padded(const std::string& name) { return name + std::string(18 - name.size(), ' '); }
+std::string padded(const std::string& name) {
+  return name + std::string(18 - name.size(), ' ');
+}
 
 TEST(MapReader, ReadsTheExampleMap) {
   testing::ScanFixture f;
@@ -65,12 +68,11 @@ TEST(MapReader, ReadsTheExampleMap) {
        "after\n",
        "C:\\APPS\\");
   EXPECT_EQ(module_rows(f.state), (std::vector<ModuleRow>{{1, "C:\\APPS\\" + padded("MYAPP.CLA")},
-                                                         {2, padded("UPDATE.CLA")},
-                                                         {3, padded("%CLAPFX%CLA")}}));
-  EXPECT_EQ(procedure_rows(f.state), (std::vector<ProcedureRow>{{"MAINMENU", 1, 0},
-                                                               {"UPDCUST", 2, 0},
-                                                               {"CHECKDATE", 2, 0},
-                                                               {"SHOWHELP", 3, 97}}));
+                                                          {2, padded("UPDATE.CLA")},
+                                                          {3, padded("%CLAPFX%CLA")}}));
+  EXPECT_EQ(procedure_rows(f.state),
+            (std::vector<ProcedureRow>{
+                {"MAINMENU", 1, 0}, {"UPDCUST", 2, 0}, {"CHECKDATE", 2, 0}, {"SHOWHELP", 3, 97}}));
   // The file is left after the MAP's closing line.
   next_line(f.state);
   EXPECT_EQ(trim(f.state.current_line), "AFTER");
@@ -80,33 +82,33 @@ TEST(MapReader, EdgeCasesOfEntriesAndPrototypes) {
   testing::ScanFixture f;
   read(f,
        "  MAP\n"
-       "    MODULE('LIB%X')\n"        // no "%" first: LIB%X.CLA, status 0
+       "    MODULE('LIB%X')\n"  // no "%" first: LIB%X.CLA, status 0
        "    END\n"
-       "    AFTEREND PROCEDURE\n"     // still belongs to the last module
+       "    AFTEREND PROCEDURE\n"  // still belongs to the last module
        "    MODULE('%MYLIB%')\n"
-       "      LIBPROC(LONG),LONG\n"    // status 99
+       "      LIBPROC(LONG),LONG\n"  // status 99
        "    END\n"
        "    MODULE( 'SPACED.CLA')\n"  // a blank after MODULE( leaves an empty name
        "    END\n"
-       "    MODULES('X')\n"            // every word beginning with MODULE is an entry; the name starts at column 9
+       "    MODULES('X')\n"  // every word beginning with MODULE is an entry; the name starts at
+                             // column 9
        "    .\n"
        "    MODULE('UTILITY.LIB')\n"  // the written extension never reaches the reader
        "      ! comment line\n"
        "\n"
-       "COLUMN1 PROCEDURE\n"           // a label: the row is named after the next word
-       "ALONE\n"                       // a word alone in column 1: an empty name
-       "  . .\n"                       // closes the MODULE and the MAP
+       "COLUMN1 PROCEDURE\n"  // a label: the row is named after the next word
+       "ALONE\n"              // a word alone in column 1: an empty name
+       "  . .\n"              // closes the MODULE and the MAP
        "  NOTREAD PROCEDURE\n");
   EXPECT_EQ(module_rows(f.state), (std::vector<ModuleRow>{{1, padded("MYAPP.CLA")},
-                                                         {2, padded("LIB%X.CLA")},
-                                                         {3, padded("%MYLIB%")},
-                                                         {4, padded(".CLA")},
-                                                         {5, padded("'X.CLA")},
-                                                         {6, padded("UTILITY.CLA")}}));
-  EXPECT_EQ(procedure_rows(f.state), (std::vector<ProcedureRow>{{"AFTEREND", 2, 0},
-                                                               {"LIBPROC", 3, 99},
-                                                               {"PROCEDURE", 6, 0},
-                                                               {"", 6, 0}}));
+                                                          {2, padded("LIB%X.CLA")},
+                                                          {3, padded("%MYLIB%")},
+                                                          {4, padded(".CLA")},
+                                                          {5, padded("'X.CLA")},
+                                                          {6, padded("UTILITY.CLA")}}));
+  EXPECT_EQ(procedure_rows(f.state),
+            (std::vector<ProcedureRow>{
+                {"AFTEREND", 2, 0}, {"LIBPROC", 3, 99}, {"PROCEDURE", 6, 0}, {"", 6, 0}}));
 }
 
 TEST(MapReader, MapKeywordInColumnOneIsALabelAndNotFound) {
@@ -119,8 +121,7 @@ TEST(MapReader, MapKeywordInColumnOneIsALabelAndNotFound) {
 TEST(MapReader, UnclosedMapIsAcceptedAtTheEndOfTheFile) {
   testing::ScanFixture f;
   read(f, "  MAP\n  P1 PROCEDURE\n  P2 PROCEDURE");
-  EXPECT_EQ(procedure_rows(f.state),
-            (std::vector<ProcedureRow>{{"P1", 1, 0}, {"P2", 1, 0}}));
+  EXPECT_EQ(procedure_rows(f.state), (std::vector<ProcedureRow>{{"P1", 1, 0}, {"P2", 1, 0}}));
   EXPECT_EQ(f.console.text(), "");
 }
 
@@ -141,7 +142,8 @@ TEST(MapReader, EndOfInputInsideTheReadersLookAheadIsAFatalStop) {
 TEST(MapReader, FullProceduresTableIsAFatalStop) {
   testing::ScanFixture f;
   std::string map = "  MAP\n";
-  for (int i = 0; i < 65536; ++i) map += "  P PROCEDURE\n";
+  for (int i = 0; i < 65536; ++i)
+    map += "  P PROCEDURE\n";
   try {
     read(f, map + "  END\n");
     FAIL() << "no fatal stop";

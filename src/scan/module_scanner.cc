@@ -18,7 +18,9 @@ bool starts_procedure(const std::string& token) {
   return begins_with(token, "PROCED") || begins_with(token, "FUNCTI");
 }
 
-bool is_code_line(const std::string& line) { return compare(skip_white_space(line), "CODE") == 0; }
+bool is_code_line(const std::string& line) {
+  return compare(skip_white_space(line), "CODE") == 0;
+}
 
 // Reads up to the procedure's header. False when the file ends first.
 bool find_header(RunState& state) {

@@ -59,7 +59,8 @@ TEST(ModuleScanner, EmbeddedBlocksOfTwentyAndTwentyOneLines) {
     SCOPED_TRACE(c.body_lines);
     testing::ScanFixture f;
     std::string text = "P PROCEDURE\n  EMBED('X')\n";
-    for (int i = 0; i < c.body_lines; ++i) text += "  A = 1\n\n";
+    for (int i = 0; i < c.body_lines; ++i)
+      text += "  A = 1\n\n";
     text += "  ENDEMBED\n";
     ProcedureRecord row = scan(f, text, "P");
     EXPECT_EQ(row.embedded_block_count, 1);
@@ -71,13 +72,13 @@ TEST(ModuleScanner, EmbedBlockEdgeCases) {
   testing::ScanFixture f;
   ProcedureRecord row = scan(f,
                              "P PROCEDURE\n"
-                             "  ENDEMBED\n"          // no open block: adds 0
+                             "  ENDEMBED\n"  // no open block: adds 0
                              "  EMBED(1)\n"
-                             "ENDEMBED X = 1\n"      // a label: does not close
-                             "  EMBED(2)\n"          // a second block restarts the counter
+                             "ENDEMBED X = 1\n"  // a label: does not close
+                             "  EMBED(2)\n"      // a second block restarts the counter
                              "  A = 1\n"
-                             "  ENDEMBED\n"          // 3 lines
-                             "  EMBED(3)\n"          // open at the end: adds nothing
+                             "  ENDEMBED\n"  // 3 lines
+                             "  EMBED(3)\n"  // open at the end: adds nothing
                              "  B = 1\n",
                              "P");
   EXPECT_EQ(row.embedded_block_count, 3);
@@ -92,7 +93,7 @@ TEST(ModuleScanner, RoutinesScreensReportsAndFilesNeedALabel) {
                              "  SCREEN(10,20)\n"
                              "  REPORT\n"
                              "  ROUTINE\n"
-                             "CUST FILE\n"           // no comma: not a declaration
+                             "CUST FILE\n"  // no comma: not a declaration
                              "  FILE,DRIVER('DOS')\n"
                              "W1 SCREEN\n"
                              "W2 SCREEN\n"
@@ -166,7 +167,8 @@ TEST(ModuleScanner, MissingModuleFileMakesTheErrorCodeTheStatus) {
   EXPECT_EQ(row.procedure_status, 2);
   EXPECT_EQ(row.screen_mark, ' ');
   EXPECT_EQ(row.line_count, 0);
-  EXPECT_EQ(f.console.text(), "NOFILE.CLA        :open=File Not Found" + std::string(66, ' ') + "\r\n");
+  EXPECT_EQ(f.console.text(),
+            "NOFILE.CLA        :open=File Not Found" + std::string(66, ' ') + "\r\n");
 }
 
 TEST(ModuleScanner, IncludesCountWhenTheirFirstLineIsCounted) {

@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t kWorkSize = 256;
 constexpr std::size_t kWorkFill = 255;  // the work copy's last position stays blank
 
-bool is_blank_char(char c) { return c == ' ' || c == '\0'; }
+bool is_blank_char(char c) {
+  return c == ' ' || c == '\0';
+}
 
 bool is_separator(char c) {
   return is_blank_char(c) || c == '=' || c == '!' || c == ';' || c == '.';

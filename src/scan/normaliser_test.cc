@@ -19,7 +19,8 @@ struct CutCase {
 
 std::vector<std::string> tokens_of(const NormalisedLine& cut) {
   std::vector<std::string> tokens;
-  for (int i = 0; i < cut.count; ++i) tokens.push_back(cut.tokens[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < cut.count; ++i)
+    tokens.push_back(cut.tokens[static_cast<std::size_t>(i)]);
   return tokens;
 }
 
@@ -27,7 +28,9 @@ TEST(Normaliser, CutsTheExampleLines) {
   const std::vector<CutCase> cases = {
       {"MYPROC PROCEDURE", "MYPROC", {"PROCEDURE"}},
       {"  CODE", "", {"CODE"}},
-      {"  X = Y + 1   ! ADD ONE", "", {"X", "=", "Y", "+", "1", "!", "ADD ONE" + std::string(33, ' ')}},
+      {"  X = Y + 1   ! ADD ONE",
+       "",
+       {"X", "=", "Y", "+", "1", "!", "ADD ONE" + std::string(33, ' ')}},
       {"CUSTFILE FILE,DRIVER('ASCII'),PRE(CUS)", "CUSTFILE", {"FILE,DRIVER('ASCII'),PRE(CUS)"}},
       {"  MODULE('UPDATE.CLA')", "", {"MODULE('UPDATE", ".", "CLA')"}},
       {"! SHOW THE MENU", "", {"!", "SHOW", "THE", "MENU"}},

@@ -9,11 +9,13 @@ namespace quantor {
 
 namespace {
 
-constexpr std::size_t kJoinedSize = 255;      // terminated text: at most 254 characters
-constexpr std::size_t kTerminatorSize = 41;   // terminated text: at most 40 characters
+constexpr std::size_t kJoinedSize = 255;     // terminated text: at most 254 characters
+constexpr std::size_t kTerminatorSize = 41;  // terminated text: at most 40 characters
 constexpr std::size_t kIncludeNameWidth = 63;
 
-bool at_end_of_input(const RunState& state) { return state.end_of_input_flag == 'E'; }
+bool at_end_of_input(const RunState& state) {
+  return state.end_of_input_flag == 'E';
+}
 
 // Reads one physical line into the current line: from the include file while
 // one is being read (going on with the source file when it has no line left),
@@ -36,7 +38,9 @@ void read_physical_line(RunState& state) {
 }
 
 // Position (1-based) of the last non-blank character, 0 when there is none.
-std::size_t last_non_blank(const std::string& line) { return trim(line).size(); }
+std::size_t last_non_blank(const std::string& line) {
+  return trim(line).size();
+}
 
 bool ends_with_bar(const std::string& line) {
   std::size_t last = last_non_blank(line);
@@ -76,8 +80,7 @@ void follow_include(RunState& state) {
   state.current_line = left_align(state.current_line);
   std::string_view line = state.current_line;
   int quote = search("'", line, 11);
-  std::string_view name =
-      quote > 0 ? substring(line, 10, quote - 10) : substring(line, 10);
+  std::string_view name = quote > 0 ? substring(line, 10, quote - 10) : substring(line, 10);
   std::string name_field = fixed_text(name.substr(0, kIncludeNameWidth), kIncludeNameWidth);
   state.include_file_name = terminated_text(name.substr(0, kIncludeNameWidth), kNameSize);
 

@@ -13,7 +13,9 @@ constexpr std::size_t kBufferLimit = 1 << 16;
 
 StdoutConsole::StdoutConsole() : is_terminal_(isatty(STDOUT_FILENO) == 1) {}
 
-StdoutConsole::~StdoutConsole() { flush(); }
+StdoutConsole::~StdoutConsole() {
+  flush();
+}
 
 void StdoutConsole::write(std::string_view bytes) {
   if (failed_) return;

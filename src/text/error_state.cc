@@ -6,16 +6,26 @@ namespace quantor {
 
 const char* error_message(std::int16_t code) {
   switch (code) {
-    case kFileNotFound: return "File Not Found";
-    case kPathNotFound: return "Path Not Found";
-    case kTooManyOpenFiles: return "Too Many Open Files";
-    case kAccessDenied: return "Access Denied";
-    case kInsufficientMemory: return "Insufficient Memory";
-    case kEntryNotFound: return "Entry Not Found";
-    case kRecordNotAvailable: return "Record Not Available";
-    case kFileNotOpen: return "File Not Open";
-    case kFileAlreadyOpen: return "File Already Open";
-    default: return "";
+    case kFileNotFound:
+      return "File Not Found";
+    case kPathNotFound:
+      return "Path Not Found";
+    case kTooManyOpenFiles:
+      return "Too Many Open Files";
+    case kAccessDenied:
+      return "Access Denied";
+    case kInsufficientMemory:
+      return "Insufficient Memory";
+    case kEntryNotFound:
+      return "Entry Not Found";
+    case kRecordNotAvailable:
+      return "Record Not Available";
+    case kFileNotOpen:
+      return "File Not Open";
+    case kFileAlreadyOpen:
+      return "File Already Open";
+    default:
+      return "";
   }
 }
 

@@ -16,8 +16,12 @@
 namespace quantor::testing {
 namespace {
 
+const std::string kCtrlZ(1, '\x1A');
+
 // A 256-character record holding `text`.
-std::string record_of(const std::string& text) { return fixed_text(text, kRecordSize); }
+std::string record_of(const std::string& text) {
+  return fixed_text(text, kRecordSize);
+}
 
 class LineReaderTest : public ::testing::Test {
  protected:
@@ -59,10 +63,12 @@ TEST_F(LineReaderTest, LinesOfVariousFilesAreDeliveredAsRecords) {
   };
   const std::string s300 = [] {
     std::string s;
-    for (int i = 0; i < 300; ++i) s += static_cast<char>('A' + i % 26);
+    for (int i = 0; i < 300; ++i)
+      s += static_cast<char>('A' + i % 26);
     return s;
   }();
   const std::string s256 = s300.substr(0, 256);
+  const std::string controls("A\0\x01\x7F\xFF", 5);  // NUL and other control bytes
   const std::string s250 = s300.substr(0, 250);
   const std::vector<Case> cases = {
       {"TabAfterOneByte", "A\tB\r\n", {"A       B"}},
@@ -83,17 +89,17 @@ TEST_F(LineReaderTest, LinesOfVariousFilesAreDeliveredAsRecords) {
       {"LoneLfEndsALine", "A\nB\r\nC\n", {"A", "B", "C"}},
       {"LfCrIsLineEndThenByte", "A\n\rB\r\n", {"A", "\rB"}},
       {"EmptyLines", "\r\n\n\r\n", {"", "", ""}},
-      {"ControlBytesAndNulStored", std::string("A\0\x01\x7F\xFF" "B\r\n", 8),
-       {std::string("A\0\x01\x7F\xFF" "B", 6)}},
+      {"ControlBytesAndNulStored", controls + "B\r\n", {controls + "B"}},
       {"EmptyFile", "", {}},
-      {"CtrlZInsideALineEndsIt", "AB\x1A" "CD\r\nEF\r\n", {"AB"}},
-      {"CtrlZAfterLineEnd", "ONE\r\n\x1A" "TWO\r\n", {"ONE"}},
+      {"CtrlZInsideALineEndsIt", "AB" + kCtrlZ + "CD\r\nEF\r\n", {"AB"}},
+      {"CtrlZAfterLineEnd", "ONE\r\n" + kCtrlZ + "TWO\r\n", {"ONE"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open_with(c.contents);
     std::vector<std::string> expected;
-    for (const std::string& line : c.lines) expected.push_back(record_of(line));
+    for (const std::string& line : c.lines)
+      expected.push_back(record_of(line));
     std::vector<std::string> lines = read_to_end();
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -117,7 +123,7 @@ TEST_F(LineReaderTest, EndTestSeesLastLineAndCtrlZ) {
   EXPECT_TRUE(file_.at_end(error_));  // the CR LF of the last line is consumed
   file_.close(error_);
 
-  open_with("AB\x1A" "CD");
+  open_with("AB" + kCtrlZ + "CD");
   ASSERT_TRUE(file_.read_next(record, error_));
   EXPECT_EQ(record, record_of("AB"));
   EXPECT_TRUE(file_.at_end(error_));  // the Ctrl-Z was not consumed
@@ -125,7 +131,7 @@ TEST_F(LineReaderTest, EndTestSeesLastLineAndCtrlZ) {
 }
 
 TEST_F(LineReaderTest, CtrlZAtLineStartFailsWithBlankRecordEveryTime) {
-  open_with("ONE\r\n\x1A" "TWO\r\nTHREE\r\n");
+  open_with("ONE\r\n" + kCtrlZ + "TWO\r\nTHREE\r\n");
   std::string record;
   ASSERT_TRUE(file_.read_next(record, error_));
   EXPECT_EQ(record, record_of("ONE"));
@@ -232,8 +238,8 @@ TEST(ErrorTexts, EveryCodeHasItsTextPaddedTo80) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {2, "File Not Found"},       {3, "Path Not Found"},       {4, "Too Many Open Files"},
-      {5, "Access Denied"},        {8, "Insufficient Memory"},  {30, "Entry Not Found"},
+      {2, "File Not Found"},        {3, "Path Not Found"},      {4, "Too Many Open Files"},
+      {5, "Access Denied"},         {8, "Insufficient Memory"}, {30, "Entry Not Found"},
       {33, "Record Not Available"}, {37, "File Not Open"},      {52, "File Already Open"},
   };
   for (const Case& c : cases) {

@@ -7,10 +7,28 @@ namespace quantor {
 
 namespace {
 
+// True when some file lies below `directory` (compared without regard to case).
+bool directory_exists(const std::map<std::string, std::string>& files,
+                      const std::string& directory) {
+  if (directory.empty()) return true;
+  std::string prefix = upper(directory) + "/";
+  for (const auto& entry : files) {
+    if (upper(entry.first).compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+bool is_drive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
 std::string normalise_name(std::string_view name) {
   std::string out;
-  for (char c : name) out += c == '\\' ? '/' : c;
-  while (out.size() >= 2 && out[0] == '.' && out[1] == '/') out.erase(0, 2);
+  for (char c : name)
+    out += c == '\\' ? '/' : c;
+  while (out.size() >= 2 && out[0] == '.' && out[1] == '/')
+    out.erase(0, 2);
   return out;
 }
 
@@ -23,8 +41,12 @@ void MemoryPlatform::add_file(const std::string& name, std::string contents) {
 std::int16_t MemoryPlatform::read_file(std::string_view name, std::string& contents) {
   contents.clear();
   if (name.empty()) return kFileNotFound;
-  if (name.size() >= 2 && name[1] == ':') return kPathNotFound;
+  if (is_drive(name)) return kPathNotFound;
   std::string wanted = normalise_name(name);
+  std::size_t slash = wanted.rfind('/');
+  std::string directory = slash == std::string::npos ? "" : wanted.substr(0, slash);
+  if (!directory_exists(files_, directory)) return kPathNotFound;
+  if (!wanted.empty() && wanted.back() == '/') return kAccessDenied;
   auto exact = files_.find(wanted);
   if (exact != files_.end()) {
     contents = exact->second;

@@ -61,12 +61,17 @@ bool find_entry(const std::string& directory, const std::string& part, std::stri
 
 std::int16_t open_error_code(int error_number) {
   switch (error_number) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    case ENOMEM: return kInsufficientMemory;
-    default: return kAccessDenied;
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case ENOMEM:
+      return kInsufficientMemory;
+    default:
+      return kAccessDenied;
   }
 }
 
@@ -142,7 +147,8 @@ class RawTerminal {
     if (fd_ < 0) return;
     tcsetattr(fd_, TCSANOW, &g_saved_settings);
     g_terminal_raw = 0;
-    for (int s : kRestoredSignals) sigaction(s, &previous_[index(s)], nullptr);
+    for (int s : kRestoredSignals)
+      sigaction(s, &previous_[index(s)], nullptr);
     close(fd_);
   }
   RawTerminal(const RawTerminal&) = delete;
@@ -171,7 +177,8 @@ class RawTerminal {
     tcsetattr(fd_, TCSANOW, &settings);
     bool any = false;
     unsigned char c;
-    while (read(fd_, &c, 1) == 1) any = true;
+    while (read(fd_, &c, 1) == 1)
+      any = true;
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
     tcsetattr(fd_, TCSANOW, &settings);

@@ -59,7 +59,9 @@ class SystemPlatformTest : public ::testing::Test {
   std::int16_t open_code(const std::string& name) {
     contents_ = "left over";
     std::int16_t code = platform_.read_file(name, contents_);
-    if (code != kNoError) EXPECT_EQ(contents_, "") << "contents after a failed open";
+    if (code != kNoError) {
+      EXPECT_EQ(contents_, "") << "contents after a failed open";
+    }
     return code;
   }
 
@@ -177,7 +179,9 @@ class MemoryPlatformTest : public ::testing::Test {
   std::int16_t open_code(const std::string& name) {
     contents_ = "left over";
     std::int16_t code = platform_.read_file(name, contents_);
-    if (code != kNoError) EXPECT_EQ(contents_, "") << "contents after a failed open";
+    if (code != kNoError) {
+      EXPECT_EQ(contents_, "") << "contents after a failed open";
+    }
     return code;
   }
 
@@ -207,18 +211,19 @@ TEST_F(MemoryPlatformTest, NamesCaseAndDriveAnswerAsOnDisk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(open_code(c.name), c.code);
-    if (c.code == kNoError) EXPECT_EQ(contents_, c.contents);
+    if (c.code == kNoError) {
+      EXPECT_EQ(contents_, c.contents);
+    }
   }
 }
 
-// FAILS at present: the in-memory platform looks the whole name up as one
-// key and answers 2 "File Not Found" whenever it is missing, where the disk
-// answers 3 "Path Not Found" for a directory on the way that does not exist
-// or is a file. A run in memory with MODULE('NODIR\UPDATE.CLA') therefore
-// reports a different status than the same run on disk.
+// A directory on the way that does not exist, or is a file, is "Path Not
+// Found" in memory as on disk, so a run in memory with
+// MODULE('NODIR\UPDATE.CLA') reports the status a run on disk reports.
 TEST_F(MemoryPlatformTest, MissingDirectoryOnTheWayGivesCode3AsOnDisk) {
   EXPECT_EQ(open_code("NODIR\\UPDATE.CLA"), kPathNotFound);
   EXPECT_EQ(open_code("MYAPP.CLA\\X.CLA"), kPathNotFound);
+  EXPECT_EQ(open_code("NODIR/"), kPathNotFound);
 }
 
 }  // namespace

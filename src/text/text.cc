@@ -9,7 +9,8 @@ namespace {
 
 std::string_view strip_blanks_and_nuls(std::string_view t) {
   std::size_t n = t.size();
-  while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\0')) --n;
+  while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\0'))
+    --n;
   return t.substr(0, n);
 }
 
@@ -76,7 +77,8 @@ int search(std::string_view pattern, std::string_view t, int start) {
 
 std::string_view skip_white_space(std::string_view t) {
   std::size_t i = 0;
-  while (i < t.size() && is_white_space(t[i])) ++i;
+  while (i < t.size() && is_white_space(t[i]))
+    ++i;
   return t.substr(i);
 }
 
@@ -92,7 +94,8 @@ std::string right_align(std::string_view t, std::size_t width) {
 
 std::string_view trim(std::string_view t) {
   std::size_t n = t.size();
-  while (n > 0 && t[n - 1] == ' ') --n;
+  while (n > 0 && t[n - 1] == ' ')
+    --n;
   return t.substr(0, n);
 }
 

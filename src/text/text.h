@@ -26,7 +26,9 @@ std::string terminated_text(std::string_view value, std::size_t size);
 int compare(std::string_view a, std::string_view b);
 
 // True when `t` equals the empty text under compare(): empty, or only blanks and NULs.
-inline bool is_blank(std::string_view t) { return compare(t, {}) == 0; }
+inline bool is_blank(std::string_view t) {
+  return compare(t, {}) == 0;
+}
 
 // True when the first length(keyword) characters of `token` compare equal to
 // `keyword`. A shorter token never matches a keyword that is not blank-ended.
@@ -44,7 +46,9 @@ std::string_view substring(std::string_view t, int start);
 int search(std::string_view pattern, std::string_view t, int start = 1);
 
 // True for the bytes that left alignment removes: blank, TAB, LF, VT, FF, CR.
-inline bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool is_white_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // `t` without its leading white space (blank, TAB, LF, VT, FF, CR), not padded.
 std::string_view skip_white_space(std::string_view t);
@@ -52,7 +56,9 @@ std::string_view skip_white_space(std::string_view t);
 // `t` without its leading white space, blank padded or cut to `width`.
 std::string left_align(std::string_view t, std::size_t width);
 // The same with the width of `t` itself.
-inline std::string left_align(std::string_view t) { return left_align(t, t.size()); }
+inline std::string left_align(std::string_view t) {
+  return left_align(t, t.size());
+}
 
 // `t` without its trailing blanks, right-aligned in `width` bytes (blank filled on
 // the left); when longer than `width`, its first `width` bytes.
@@ -86,7 +92,9 @@ inline std::int32_t wrap32(std::int64_t v) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
 }
 // a += b in 32 bits, wrapping.
-inline void add32(std::int32_t& a, std::int64_t b) { a = wrap32(static_cast<std::int64_t>(a) + b); }
+inline void add32(std::int32_t& a, std::int64_t b) {
+  a = wrap32(static_cast<std::int64_t>(a) + b);
+}
 
 }  // namespace quantor
 

@@ -31,7 +31,7 @@ TEST(NumberPicture, WidthsThreeToSixGroupPlainOrHash) {
       {12345, 5, "12345"},   // grouped form has 6 characters, plain digits fit
       {123456, 5, "#####"},  // neither fits
       {100000, 5, "#####"},
-      {-1234, 5, "1,234"},   // the sign is dropped
+      {-1234, 5, "1,234"},  // the sign is dropped
       {-99999, 5, "99999"},
       // Width 4.
       {1000, 4, "1000"},
@@ -69,20 +69,18 @@ TEST(TimePicture, HundredthsShownAsHoursMinutesSeconds) {
     std::int64_t value;
     std::string expected;
   };
-  const std::vector<Case> cases = {
-      {0, " 0:00:00"},
-      {1, " 0:00:00"},
-      {100, " 0:00:00"},  // one hundredth is taken off before the seconds are cut
-      {101, " 0:00:01"},
-      {523, " 0:00:05"},
-      {6001, " 0:01:00"},
-      {360001, " 1:00:00"},
-      {3600001, "10:00:00"},
-      {8640000, "23:59:59"},
-      {8640001, " 0:00:00"},  // more than 24 hours
-      {-360000, " 0:59:59"},  // the magnitude of a negative duration
-      {-101, " 0:00:01"},
-  };
+  const std::vector<Case>
+      cases =
+          {
+              {0, " 0:00:00"},       {1, " 0:00:00"},
+              {100, " 0:00:00"},  // one hundredth is taken off before the seconds are cut
+              {101, " 0:00:01"},     {523, " 0:00:05"},
+              {6001, " 0:01:00"},    {360001, " 1:00:00"},
+              {3600001, "10:00:00"}, {8640000, "23:59:59"},
+              {8640001, " 0:00:00"},  // more than 24 hours
+              {-360000, " 0:59:59"},  // the magnitude of a negative duration
+              {-101, " 0:00:01"},
+          };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(time_picture(c.value), c.expected);
@@ -122,23 +120,15 @@ TEST(Compare, TrailingBlanksAndNulsIgnoredThenUnsignedBytes) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {"ABC   "sv, "ABC"sv, 0},
-      {"ABC\0\0"sv, "ABC"sv, 0},
-      {"ABC \0 \0"sv, "ABC"sv, 0},
-      {"ABC"sv, "ABC\0 "sv, 0},
-      {""sv, "    "sv, 0},
-      {"\0"sv, ""sv, 0},
-      {"AB"sv, "ABC"sv, -1},
-      {"ABC"sv, "AB"sv, 1},
-      {"abc"sv, "ABC"sv, 1},
-      {"ABC"sv, "abc"sv, -1},
-      {" A"sv, "A"sv, -1},      // leading blanks count
-      {"A\tB"sv, "A B"sv, -1},  // TAB 0x09 is below the blank
-      {"A\t"sv, "A"sv, 1},      // a trailing TAB is not removed
-      {"A\0B"sv, "A"sv, 1},     // a NUL inside the text is an ordinary byte
-      {"\x80"sv, "A"sv, 1},     // bytes above 127 are larger than ASCII
-      {"A\xFF"sv, "A\x01"sv, 1},
-      {"\xE9"sv, "\xC9"sv, 1},
+      {"ABC   "sv, "ABC"sv, 0},  {"ABC\0\0"sv, "ABC"sv, 0}, {"ABC \0 \0"sv, "ABC"sv, 0},
+      {"ABC"sv, "ABC\0 "sv, 0},  {""sv, "    "sv, 0},       {"\0"sv, ""sv, 0},
+      {"AB"sv, "ABC"sv, -1},     {"ABC"sv, "AB"sv, 1},      {"abc"sv, "ABC"sv, 1},
+      {"ABC"sv, "abc"sv, -1},    {" A"sv, "A"sv, -1},  // leading blanks count
+      {"A\tB"sv, "A B"sv, -1},                         // TAB 0x09 is below the blank
+      {"A\t"sv, "A"sv, 1},                             // a trailing TAB is not removed
+      {"A\0B"sv, "A"sv, 1},                            // a NUL inside the text is an ordinary byte
+      {"\x80"sv, "A"sv, 1},                            // bytes above 127 are larger than ASCII
+      {"A\xFF"sv, "A\x01"sv, 1}, {"\xE9"sv, "\xC9"sv, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(std::string(c.a)) + " vs " + visible(std::string(c.b)));
@@ -161,13 +151,10 @@ TEST(BeginsWith, FirstCharactersOfTokenCompareEqualToKeyword) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"PROCEDURE", "PROCED", true},
-      {"PROCED", "PROCED", true},
+      {"PROCEDURE", "PROCED", true}, {"PROCED", "PROCED", true},
       {"PROC", "PROCED", false},  // a shorter token never matches
-      {"", "PROCED", false},
-      {"procedure", "PROCED", false},
-      {"RECORDS", "RECORD", true},
-      {"XRECORD", "RECORD", false},
+      {"", "PROCED", false},         {"procedure", "PROCED", false},
+      {"RECORDS", "RECORD", true},   {"XRECORD", "RECORD", false},
       {"END", "END ", true},  // the keyword's trailing blank is ignored by the comparison
   };
   for (const Case& c : cases) {
@@ -184,11 +171,11 @@ TEST(Substring, StartAndLengthRules) {
     std::string_view expected;
   };
   const std::vector<Case> cases = {
-      {1, 3, "ABC"},  {0, 3, "ABC"},     // start 0 is start 1
-      {3, 2, "CD"},   {5, 10, "EF"},     // at most the bytes remaining
-      {1, 0, ""},     {7, 3, ""},        // start L + 1
+      {1, 3, "ABC"},    {0, 3, "ABC"},   // start 0 is start 1
+      {3, 2, "CD"},     {5, 10, "EF"},   // at most the bytes remaining
+      {1, 0, ""},       {7, 3, ""},      // start L + 1
       {100, 3, ""},                      // start beyond the end
-      {-1, 1, "F"},   {-3, 2, "DE"},     // counted from the end
+      {-1, 1, "F"},     {-3, 2, "DE"},   // counted from the end
       {-10, 2, "AB"},                    // before the first byte: from byte 1
       {2, -1, "BCDEF"}, {-2, -5, "EF"},  // a negative length takes the rest
       {1, 65536, ""},                    // the length is an unsigned 16-bit count
@@ -206,7 +193,8 @@ TEST(Substring, StartAndLengthRules) {
 
 TEST(Substring, NegativeLengthOnFullLineTakesPositionsToTheEnd) {
   std::string line(256, ' ');
-  for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<char>('A' + i % 26);
+  for (std::size_t i = 0; i < line.size(); ++i)
+    line[i] = static_cast<char>('A' + i % 26);
   std::string_view part = substring(line, 10, -10);
   ASSERT_EQ(part.size(), 247u);  // positions 10 to 256
   EXPECT_EQ(part, std::string_view(line).substr(9));
@@ -222,19 +210,19 @@ TEST(Search, FirstPositionAtOrAfterStart) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {"", "ABC", 1, 0},                // empty pattern
-      {"A", "", 1, 0},                  // empty text
-      {"ABCD", "ABC", 1, 0},            // pattern longer than the text
+      {"", "ABC", 1, 0},      // empty pattern
+      {"A", "", 1, 0},        // empty text
+      {"ABCD", "ABC", 1, 0},  // pattern longer than the text
       {" ", blank_line, 1, 1},
-      {"E ", include_line, 1, 7},       // the blank tail is part of a fixed text
+      {"E ", include_line, 1, 7},  // the blank tail is part of a fixed text
       {"  ", include_line, 200, 200},
       {"Z ", "ABZ ", 1, 3},
-      {"Z ", "ABZ", 1, 0},              // a match must lie wholly inside
-      {"A", "ABA", 0, 1},               // start 0 counts as 1
+      {"Z ", "ABZ", 1, 0},  // a match must lie wholly inside
+      {"A", "ABA", 0, 1},   // start 0 counts as 1
       {"A", "ABA", 2, 3},
       {"A", "ABA", 3, 3},
-      {"A", "ABA", 4, 0},               // start beyond the length
-      {"a", "ABA", 1, 0},               // case-sensitive
+      {"A", "ABA", 4, 0},  // start beyond the length
+      {"a", "ABA", 1, 0},  // case-sensitive
       {"BA", "ABA", 1, 2},
   };
   for (const Case& c : cases) {
@@ -250,10 +238,10 @@ TEST(Alignment, LeftSkipsWhiteSpaceRightDropsTrailingBlanks) {
   EXPECT_EQ(left_align("  ABCDEF", 3), "ABC");
   EXPECT_EQ(left_align("   "sv, 2), "  ");
   EXPECT_EQ(left_align("\0AB"sv, 3), "\0AB"sv);  // NUL is not white space
-  EXPECT_EQ(left_align("  AB"), "AB  ");           // keeps its own width
+  EXPECT_EQ(left_align("  AB"), "AB  ");         // keeps its own width
 
   EXPECT_EQ(right_align("AB  ", 5), "   AB");
-  EXPECT_EQ(right_align(" AB", 3), " AB");  // leading blanks stay
+  EXPECT_EQ(right_align(" AB", 3), " AB");      // leading blanks stay
   EXPECT_EQ(right_align(" ABCD  ", 3), " AB");  // longer: its first `width` bytes
   EXPECT_EQ(right_align("ABCDEF", 3), "ABC");
   EXPECT_EQ(right_align("", 3), "   ");
@@ -271,7 +259,8 @@ TEST(Trim, RemovesTrailingBlanksOnly) {
 TEST(Upper, OnlyLowerCaseAsciiLettersChange) {
   EXPECT_EQ(upper("abz{`@AZ09"), "ABZ{`@AZ09");
   std::string all;
-  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  for (int b = 0; b < 256; ++b)
+    all += static_cast<char>(b);
   const std::string result = upper(all);
   ASSERT_EQ(result.size(), 256u);
   for (int b = 0; b < 256; ++b) {

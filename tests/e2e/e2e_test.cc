@@ -37,12 +37,14 @@ std::vector<std::string> read_args(const fs::path& file) {
   std::vector<std::string> args;
   std::ifstream in(file, std::ios::binary);
   std::string line;
-  while (std::getline(in, line)) args.push_back(line);
+  while (std::getline(in, line))
+    args.push_back(line);
   return args;
 }
 
 std::string trimmed(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
+    s.pop_back();
   return s;
 }
 

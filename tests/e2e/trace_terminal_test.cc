@@ -31,7 +31,8 @@ class TerminalRun {
       std::string binary = QUANTOR_BINARY;
       std::vector<std::string> copies(args);
       std::vector<char*> argv{binary.data()};
-      for (std::string& a : copies) argv.push_back(a.data());
+      for (std::string& a : copies)
+        argv.push_back(a.data());
       argv.push_back(nullptr);
       execv(binary.c_str(), argv.data());
       _exit(127);
@@ -65,7 +66,9 @@ class TerminalRun {
     return seen_.size() == before;
   }
 
-  void send(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  void send(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
 
   // Waits for the program to end and answers its exit status.
   int finish() {
@@ -89,7 +92,9 @@ class TerminalRun {
 
  private:
   bool read_some(int milliseconds) {
-    struct pollfd p{master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, milliseconds) <= 0) return true;
     char buffer[4096];
     ssize_t got = read(master_, buffer, sizeof buffer);
