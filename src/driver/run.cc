@@ -105,7 +105,8 @@ std::string banner() {
          " - size and effort report for Clarion applications\r\n\r\n";
 }
 
-int run(const std::vector<std::string>& words, Platform& platform, Console& console) {
+int run(const std::vector<std::string>& words, Platform& platform, Console& console,
+        const RunOptions& options) {
   std::string first = command_word(words, 1);
   if (first == "--version") {
     console.write(std::string("quantor ") + QUANTOR_VERSION + "\r\n");
@@ -119,7 +120,9 @@ int run(const std::vector<std::string>& words, Platform& platform, Console& cons
     return kExitSuccess;
   }
 
-  RunState state(console, platform);
+  CachingPlatform cached_files(platform);  // every file is read at most once
+  RunState state(console, cached_files);
+  state.plain_module_reads = options.plain_module_reads;
   int status;
   try {
     state.command_line_name = terminated_text(upper(first), kNameSize);

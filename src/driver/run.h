@@ -13,12 +13,21 @@ namespace quantor {
 // The banner that opens every run: two lines, each ending in CR LF.
 std::string banner();
 
+// Internal choices of a run that do not change what it writes.
+struct RunOptions {
+  // Read every module from its top for every procedure, as the rules describe
+  // the reading, instead of replaying what an earlier reading of the same
+  // module delivered. Trace mode always reads this way.
+  bool plain_module_reads = false;
+};
+
 // Runs the program on the command-line `words` (the arguments, without the
 // program's name), reading through `platform` and writing everything to
 // `console`. Returns the exit status: 0 when the application was measured,
 // 2 after a command-line error or when the main program file cannot be
 // opened, 6 after a fatal stop or when the run is ended at a trace pause.
-int run(const std::vector<std::string>& words, Platform& platform, Console& console);
+int run(const std::vector<std::string>& words, Platform& platform, Console& console,
+        const RunOptions& options = {});
 
 }  // namespace quantor
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/tables.h"
@@ -15,6 +16,10 @@
 #include "text/platform.h"
 
 namespace quantor {
+
+// What the module scanner remembers of the readings of each module file
+// (defined by the scanner).
+struct ModuleReadings;
 
 constexpr std::size_t kNameSize = 64;    // terminated texts of file names
 constexpr std::size_t kLabelWidth = 40;  // fixed text
@@ -79,6 +84,11 @@ struct RunState {
   std::int16_t generated_count = 0;
   std::int16_t listed_file_count = 0;
   std::array<std::int32_t, 6> file_totals{};
+
+  // How the module scanner reads: from the top for every procedure (plain),
+  // or by replaying the remembered readings of each module file.
+  bool plain_module_reads = false;
+  std::shared_ptr<ModuleReadings> module_readings;
 
   std::int32_t start_time = 0;
   std::int32_t effort_points = 0;

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "driver/diagnostics.h"
+#include "driver/exit_status.h"
 #include "scan/file_analyser.h"
+#include "scan/module_readings.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"
 #include "text/text.h"
@@ -14,16 +16,9 @@ namespace {
 
 constexpr char kMainProcedureName[] = " Main";
 
-bool starts_procedure(const std::string& token) {
-  return begins_with(token, "PROCED") || begins_with(token, "FUNCTI");
-}
-
-bool is_code_line(const std::string& line) {
-  return compare(skip_white_space(line), "CODE") == 0;
-}
-
-// Reads up to the procedure's header. False when the file ends first.
-bool find_header(RunState& state) {
+// Reads from the top of the file up to the procedure's header. False when the
+// file ends first.
+bool read_to_header(RunState& state) {
   const std::string& name = state.procedures.record.procedure_name;
   bool is_main = compare(name, kMainProcedureName) == 0;
   for (;;) {
@@ -34,6 +29,19 @@ bool find_header(RunState& state) {
     normalise_line(state);
     if (starts_procedure(state.token(1)) && compare(state.label, name) == 0) return true;
   }
+}
+
+// Goes to the procedure's header as read_to_header() does, by way of the
+// remembered reading of the module: the same messages, points, generated
+// flag and reader position.
+bool resume_at_header(RunState& state) {
+  const ModuleReading& reading = module_reading(state);
+  const ReadingMark* mark = find_header_mark(reading, state.procedures.record.procedure_name);
+  resume_at(state, reading, mark ? *mark : reading.end);
+  if (mark) return true;
+  if (reading.fatal) end_run(state.console, "", kExitFatal);
+  state.end_of_input_flag = 'E';
+  return false;
 }
 
 // Adds the effort of an embedded-code block of `lines` counted lines.
@@ -95,7 +103,8 @@ void scan_procedure(RunState& state) {
   row.screen_mark = 'N';
   row.report_mark = 'N';
 
-  if (!find_header(state)) {
+  bool plain = state.plain_module_reads || state.trace_flag == 1;
+  if (!(plain ? read_to_header(state) : resume_at_header(state))) {
     row.procedure_status = kStatusLabelNotFound;
     state.procedures.write_back(state.error);
     close_source_file(state);

@@ -16,9 +16,9 @@ void TextFile::open(std::string_view name, Platform& platform, ErrorState& error
   }
   std::size_t blank = name.find(' ');
   if (blank != std::string_view::npos) name = name.substr(0, blank);
-  std::int16_t code = platform.read_file(upper(name), data_);
+  std::int16_t code = platform.read_shared(upper(name), data_);
   if (code != kNoError) {
-    data_.clear();
+    data_.reset();
     error.set(code);
     return;
   }
@@ -32,24 +32,25 @@ bool TextFile::read_next(std::string& record, ErrorState& error) {
     error.set(kFileNotOpen);
     return false;
   }
-  if (position_ >= data_.size()) {
+  const std::string& data = *data_;
+  if (position_ >= data.size()) {
     error.set(kRecordNotAvailable);
     return false;
   }
   record.assign(kRecordSize, ' ');
-  if (data_[position_] == kCtrlZ) {
+  if (data[position_] == kCtrlZ) {
     error.set(kRecordNotAvailable);
     return false;
   }
   std::size_t stored = 0;
-  while (stored < kRecordSize && position_ < data_.size()) {
-    char c = data_[position_];
+  while (stored < kRecordSize && position_ < data.size()) {
+    char c = data[position_];
     if (c == kCtrlZ) break;
     if (c == '\n') {
       ++position_;
       break;
     }
-    if (c == '\r' && position_ + 1 < data_.size() && data_[position_ + 1] == '\n') {
+    if (c == '\r' && position_ + 1 < data.size() && data[position_ + 1] == '\n') {
       position_ += 2;
       break;
     }
@@ -69,7 +70,7 @@ bool TextFile::at_end(ErrorState& error) const {
     error.set(kFileNotOpen);
     return true;
   }
-  return position_ >= data_.size() || data_[position_] == kCtrlZ;
+  return position_ >= data_->size() || (*data_)[position_] == kCtrlZ;
 }
 
 void TextFile::close(ErrorState& error) {
@@ -79,8 +80,7 @@ void TextFile::close(ErrorState& error) {
     return;
   }
   open_ = false;
-  data_.clear();
-  data_.shrink_to_fit();
+  data_.reset();
   position_ = 0;
 }
 

@@ -4,6 +4,7 @@
 #define QUANTOR_TEXT_LINE_READER_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ namespace quantor {
 
 constexpr std::size_t kRecordSize = 256;
 
+// A handle is a plain value: a copy reads on from the same position of the same
+// bytes, which lets a reader go back to a position it passed before.
 class TextFile {
  public:
   // Opens the file named by `name` up to its first blank, upper-cased. Sets
@@ -40,7 +43,7 @@ class TextFile {
 
  private:
   bool open_ = false;
-  std::string data_;
+  std::shared_ptr<const std::string> data_;  // the file's bytes, shared with the platform
   std::size_t position_ = 0;
 };
 

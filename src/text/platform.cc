@@ -1,6 +1,46 @@
 #include "text/platform.h"
 
+#include <new>
+
+#include "text/error_state.h"
+
 namespace quantor {
+
+std::int16_t Platform::read_shared(std::string_view name,
+                                   std::shared_ptr<const std::string>& bytes) {
+  bytes.reset();
+  try {
+    auto contents = std::make_shared<std::string>();
+    std::int16_t code = read_file(name, *contents);
+    if (code == kNoError) bytes = std::move(contents);
+    return code;
+  } catch (const std::bad_alloc&) {
+    return kInsufficientMemory;
+  }
+}
+
+std::int16_t CachingPlatform::read_file(std::string_view name, std::string& contents) {
+  std::shared_ptr<const std::string> bytes;
+  std::int16_t code = read_shared(name, bytes);
+  contents = bytes ? *bytes : std::string();
+  return code;
+}
+
+std::int16_t CachingPlatform::read_shared(std::string_view name,
+                                          std::shared_ptr<const std::string>& bytes) {
+  auto found = entries_.find(name);
+  if (found == entries_.end()) {
+    Entry entry;
+    entry.code = inner_.read_shared(name, entry.bytes);
+    if (entry.code == kInsufficientMemory) {  // perhaps not for good: not kept
+      bytes.reset();
+      return entry.code;
+    }
+    found = entries_.emplace(std::string(name), std::move(entry)).first;
+  }
+  bytes = found->second.bytes;
+  return found->second.code;
+}
 
 std::int32_t make_clock_value(int hours, int minutes, int seconds, int hundredths) {
   std::int32_t v = hours * 360000 + minutes * 6000 + seconds * 100 + hundredths;

@@ -5,6 +5,8 @@
 #define QUANTOR_TEXT_PLATFORM_H_
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,12 @@ class Platform {
   // left empty.
   virtual std::int16_t read_file(std::string_view name, std::string& contents) = 0;
 
+  // The same as read_file, with the bytes handed back shared, so that readers
+  // of one file can hold them without copying. This one reads the file anew
+  // each time; CachingPlatform keeps what it has read.
+  virtual std::int16_t read_shared(std::string_view name,
+                                   std::shared_ptr<const std::string>& bytes);
+
   // The time of day in hundredths of a second since midnight, plus 1 (0 at
   // exactly midnight).
   virtual std::int32_t clock_value() = 0;
@@ -37,6 +45,30 @@ class Platform {
   // Asks the stop prompt of a trace pause at the keyboard: true when the user
   // chooses to end the run, false to continue.
   virtual bool ask_end_run() = 0;
+};
+
+// A platform that reads every file at most once: the bytes (or the error code)
+// of each name are kept for the rest of the run and handed out shared. The
+// other services are those of the platform it wraps. A run's sources do not
+// change while it reads them, so a second read could only cost time.
+class CachingPlatform : public Platform {
+ public:
+  explicit CachingPlatform(Platform& inner) : inner_(inner) {}
+
+  std::int16_t read_file(std::string_view name, std::string& contents) override;
+  std::int16_t read_shared(std::string_view name,
+                           std::shared_ptr<const std::string>& bytes) override;
+  std::int32_t clock_value() override { return inner_.clock_value(); }
+  Key read_key() override { return inner_.read_key(); }
+  bool ask_end_run() override { return inner_.ask_end_run(); }
+
+ private:
+  struct Entry {
+    std::int16_t code;
+    std::shared_ptr<const std::string> bytes;
+  };
+  Platform& inner_;
+  std::map<std::string, Entry, std::less<>> entries_;
 };
 
 // The clock value of a time of day.

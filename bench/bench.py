@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Times quantor on synthetic applications against wc -l and cat.
+
+    bench.py QUANTOR WORKDIR [--scale S] [--runs R] [--timeout T]
+
+For each case it generates the application (generate.py) under WORKDIR, then
+runs quantor, `wc -l` and `cat >/dev/null` over the same files R times each,
+and prints one table row: the source size, the median wall times, quantor's
+time per MB and its ratio to wc -l, and quantor's peak resident memory.
+"""
+import argparse
+import os
+import resource
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# name, procedures, procedures per module, lines per procedure
+CASES = [
+    ("tiny", 6, 3, 40),
+    ("per-module-1", 2000, 1, 60),
+    ("per-module-10", 2000, 10, 60),
+    ("per-module-100", 2000, 100, 60),
+    ("per-module-1000", 2000, 1000, 60),
+    ("large", 20000, 100, 60),
+]
+
+
+def timed(command, cwd, timeout):
+    """Wall time of one run, and the peak resident memory of the child in KiB."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    start = time.perf_counter()
+    with open(os.devnull, "wb") as sink:
+        proc = subprocess.run(command, cwd=cwd, stdout=sink, stderr=sink, timeout=timeout)
+    elapsed = time.perf_counter() - start
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    if proc.returncode not in (0, 2):
+        raise RuntimeError(f"{command} exited with {proc.returncode}")
+    return elapsed, max(peak, before)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("quantor")
+    parser.add_argument("workdir")
+    parser.add_argument("--scale", type=float, default=1.0,
+                        help="multiplies the number of procedures of every case but tiny")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--timeout", type=float, default=600)
+    args = parser.parse_args()
+    quantor = os.path.abspath(args.quantor)
+
+    print(f"{'case':<16} {'MB':>7} {'quantor s':>10} {'wc -l s':>8} {'cat s':>7} "
+          f"{'s/MB':>7} {'q/wc':>6} {'q/cat':>6} {'peak MB':>8}")
+    for name, procedures, per_module, lines in CASES:
+        if name != "tiny":
+            procedures = max(1, int(procedures * args.scale))
+            per_module = min(per_module, procedures)
+        directory = os.path.join(args.workdir, f"{name}-{procedures}")
+        if not os.path.isdir(directory):
+            subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), directory,
+                            "--procedures", str(procedures), "--per-module", str(per_module),
+                            "--lines", str(lines)], check=True)
+        files = sorted(f for f in os.listdir(directory))
+        size = sum(os.path.getsize(os.path.join(directory, f)) for f in files) / 1e6
+        q, w, c, peaks = [], [], [], []
+        try:
+            for _ in range(args.runs):
+                t, _ = timed(["wc", "-l"] + files, directory, args.timeout)
+                w.append(t)
+                t, _ = timed(["sh", "-c", 'cat "$@" >/dev/null', "cat"] + files, directory,
+                             args.timeout)
+                c.append(t)
+                t, peak = timed([quantor, "APP"], directory, args.timeout)
+                q.append(t)
+                peaks.append(peak)
+        except subprocess.TimeoutExpired:
+            print(f"{name:<16} {size:7.1f} {'> ' + str(int(args.timeout)) + ' s':>10}")
+            continue
+        mq, mw, mc = (statistics.median(x) for x in (q, w, c))
+        # ru_maxrss of the children only grows: measure the peak in a child of its own
+        peak = subprocess.run(
+            [sys.executable, "-c",
+             "import resource,subprocess,sys,os;"
+             "subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,cwd=os.environ['D']);"
+             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)",
+             quantor, "APP"], env={**os.environ, "D": directory},
+            capture_output=True, text=True).stdout.strip()
+        print(f"{name:<16} {size:7.1f} {mq:10.3f} {mw:8.3f} {mc:7.3f} {mq / size:7.3f} "
+              f"{mq / mw:6.1f} {mq / mc:6.1f} {int(peak) / 1024:8.1f}", flush=True)
+
+
+if __name__ == "__main__":
+    main()

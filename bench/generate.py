@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Writes a synthetic Clarion application for the benchmark.
+
+    generate.py DIR --procedures N --per-module K [--lines L] [--include-lines I]
+
+DIR receives APP.CLA (a MAP of N procedures in ceil(N/K) modules, global FILE
+declarations, an INCLUDE, the main CODE section), the module files MODnnnnn.CLA
+(K procedures each, every module INCLUDEs SHARED.INC at its top) and
+SHARED.INC (I lines). Each procedure has about L lines: statements, comments,
+an embedded-code block, a screen or a report, routines and a local FILE
+declaration. The output depends only on the arguments.
+"""
+import argparse
+import os
+import random
+
+
+def procedure(rng, name, lines):
+    out = [f"{name} PROCEDURE                     ! generated for the benchmark"]
+    out.append("LOCALVAR   LONG")
+    if rng.random() < 0.3:
+        out += [f"LOC{name[-4:]}  FILE,DRIVER('DOS'),PRE(L{name[-3:]})",
+                "BYKEY        KEY(L:ID)",
+                "             RECORD",
+                "ID             LONG",
+                "NAME           STRING(30)",
+                "NOTE           CSTRING(60)",
+                "             . ."]
+    if rng.random() < 0.5:
+        out.append("SCREEN     SCREEN(25,80),PRE(SCR)")
+        out.append("             STRING(@S30),AT(2,3),USE(LOCALVAR)")
+        out.append("           .")
+    else:
+        out.append("REPORT     REPORT,AT(0,0,80,66),PRE(RPT)")
+        out.append("           .")
+    out.append("  CODE")
+    body = 0
+    while len(out) < lines:
+        r = rng.random()
+        if r < 0.15:
+            out.append("  ! Work out the totals of this record before it is shown")
+        elif r < 0.2:
+            n = rng.randint(3, 30)
+            out.append("  EMBED('Procedure Code')")
+            for i in range(n):
+                out.append(f"    LOCALVAR += {i}          ! step {i}")
+            out.append("  ENDEMBED")
+        elif r < 0.25:
+            out.append("")
+        elif r < 0.3:
+            out.append("\tIF LOCALVAR > 100 THEN LOCALVAR = 0.")
+        elif r < 0.33:
+            out.append("  MESSAGE('Record ' & LOCALVAR & ' of the file is locked', |")
+            out.append("          'Warning')")
+        else:
+            body += 1
+            out.append(f"  LOCALVAR = LOCALVAR * {body} + CUS:AMOUNT  ! running value")
+    out.append(f"CALC{name[-4:]} ROUTINE")
+    out.append("  LOCALVAR = 0")
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("dir")
+    parser.add_argument("--procedures", type=int, required=True)
+    parser.add_argument("--per-module", type=int, required=True)
+    parser.add_argument("--lines", type=int, default=60)
+    parser.add_argument("--include-lines", type=int, default=200)
+    args = parser.parse_args()
+    rng = random.Random(args.procedures * 7919 + args.per_module)
+    os.makedirs(args.dir, exist_ok=True)
+
+    def write(name, lines):
+        with open(os.path.join(args.dir, name), "w", newline="") as f:
+            f.write("".join(line + "\r\n" for line in lines))
+
+    modules = (args.procedures + args.per_module - 1) // args.per_module
+    main = ["  PROGRAM", "", "  MAP", "    MAINMENU PROCEDURE"]
+    proc = 0
+    bodies = {}
+    for m in range(modules):
+        module = f"MOD{m:05d}"
+        main.append(f"    MODULE('{module}.CLA')")
+        names = []
+        for _ in range(args.per_module):
+            if proc == args.procedures:
+                break
+            name = f"P{proc:06d}"
+            names.append(name)
+            main.append(f"      {name} PROCEDURE")
+            proc += 1
+        main.append("    END")
+        bodies[module] = names
+    main.append("  END")
+    main.append("  INCLUDE('SHARED.INC')")
+    for f in range(12):
+        main += [f"FILE{f:03d}   FILE,DRIVER('TOPSPEED'),PRE(F{f:03d}),CREATE",
+                 "BYID         KEY(F:ID),NOCASE",
+                 "BYNAME       KEY(F:NAME),DUP",
+                 "NOTES        MEMO(1000)",
+                 "             RECORD",
+                 "ID             LONG",
+                 "NAME           STRING(40)",
+                 "ADDR           GROUP",
+                 "STREET           STRING(30)",
+                 "CITY             PSTRING(20)",
+                 "               .",
+                 "AMOUNT         DECIMAL(9,2)",
+                 "             . ."]
+    main += ["  CODE", "  MAINMENU", "", "MAINMENU PROCEDURE", "  CODE", "  RETURN"]
+    write("APP.CLA", main)
+    write("SHARED.INC", [f"EQU{i:05d}  EQUATE({i})   ! shared value {i}"
+                         for i in range(args.include_lines)])
+    for module, names in bodies.items():
+        lines = ["  MEMBER('APP')", "  INCLUDE('SHARED.INC')", ""]
+        for name in names:
+            lines += procedure(rng, name, args.lines)
+            lines.append("")
+        write(module + ".CLA", lines)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,76 @@
+// What one reading of a module file from its top delivers, remembered so that
+// the scan of each procedure of the module can start at the procedure's header
+// instead of reading the file from its top again.
+//
+// What the line reader delivers for a file, and what it writes and adds on the
+// way, depends only on the bytes of the file and of its include files: every
+// scan opens the file afresh with no include file open. So one reading to the
+// end of the file, made once per module file, tells every scan what its search
+// for the header would have met: the messages written and the points added up
+// to the header, whether a generated-procedure marker was skipped, and the
+// reader's position there. The scan writes and adds the same, takes over the
+// position and counts its own lines as before.
+#ifndef QUANTOR_SCAN_MODULE_READINGS_H_
+#define QUANTOR_SCAN_MODULE_READINGS_H_
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/run_state.h"
+#include "text/line_reader.h"
+
+namespace quantor {
+
+// The reader at one delivered line of the reading from the top.
+struct ReadingMark {
+  std::size_t output_end = 0;      // bytes the reader had written up to here
+  std::int32_t effort_points = 0;  // points the reader had added up to here (32-bit sum)
+  bool generated = false;          // a generated-procedure marker was skipped up to here
+  TextFile source_file;
+  TextFile include_file;
+  char include_flag = ' ';
+  std::string include_file_name;
+  std::string current_line;
+};
+
+// One module file read from its top to its end.
+struct ModuleReading {
+  std::string output;     // everything the reader wrote
+  bool fatal = false;     // the reading ended in a fatal stop ("Fatal error" ends `output`)
+  ReadingMark end;        // at the end of the file, or at the fatal stop
+  std::optional<ReadingMark> code_line;        // the first CODE line: the " Main" header
+  std::map<std::string, ReadingMark> headers;  // the first header of each label
+};
+
+struct ModuleReadings {
+  std::map<std::string, std::unique_ptr<ModuleReading>> by_file;  // by source file name
+};
+
+// The reading of the file named by the source file name, made on first use.
+// Requires that the file opens.
+const ModuleReading& module_reading(RunState& state);
+
+// The mark of procedure `name` in `reading` (the first CODE line for " Main"),
+// or nullptr when the reading found no header for it.
+const ReadingMark* find_header_mark(const ModuleReading& reading, const std::string& name);
+
+// Puts the reader where `mark` is: writes the messages up to it, adds its
+// points, sets the generated flag when it saw a marker, and takes over the
+// positions of the source and include files and the current line.
+void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
+
+// True when `line`, left-justified, is the one word CODE.
+bool is_code_line(const std::string& line);
+
+// True when `token` begins a procedure: PROCED or FUNCTI.
+bool starts_procedure(const std::string& token);
+
+// A label or procedure name as the header search compares it: without its
+// trailing blanks and NULs.
+std::string header_key(std::string_view name);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_SCAN_MODULE_READINGS_H_

@@ -1,0 +1,171 @@
+// The module scanner reads each module once and replays that reading for every
+// procedure of the module; reading every module from its top for every
+// procedure must give the same bytes and the same exit status. These tests run
+// both ways over every end-to-end fixture and over generated applications.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "test_support.h"
+#include "text/console.h"
+#include "text/memory_platform.h"
+#include "text/system_platform.h"
+
+namespace quantor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files from disk; a fixed clock and no keyboard.
+class DiskFiles : public Platform {
+ public:
+  std::int16_t read_file(std::string_view name, std::string& contents) override {
+    return disk_.read_file(name, contents);
+  }
+  std::int32_t clock_value() override { return 100; }
+  Key read_key() override { return Key::kNoTerminal; }
+  bool ask_end_run() override { return false; }
+
+ private:
+  SystemPlatform disk_;
+};
+
+RunResult run_way(const std::vector<std::string>& words, Platform& platform, bool plain) {
+  StringConsole console;
+  RunResult result;
+  RunOptions options;
+  options.plain_module_reads = plain;
+  result.status = run(words, platform, console, options);
+  result.output = console.text();
+  return result;
+}
+
+void expect_same_both_ways(const std::vector<std::string>& words, Platform& platform) {
+  RunResult plain = run_way(words, platform, true);
+  RunResult replayed = run_way(words, platform, false);
+  EXPECT_EQ(replayed.status, plain.status);
+  EXPECT_EQ(visible(replayed.output), visible(plain.output));
+}
+
+TEST(BothWays, EveryFixtureGivesTheSameOutput) {
+  fs::path root = fs::path(QUANTOR_FIXTURES);
+  fs::path start = fs::current_path();
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    fs::path dir = entry.path();
+    fs::path app = dir / "app";
+    if (!fs::is_directory(app)) {
+      if (!fs::exists(dir / "workdir")) continue;
+      std::string relative = read_file((dir / "workdir").string());
+      while (!relative.empty() && (relative.back() == '\n' || relative.back() == '\r')) {
+        relative.pop_back();
+      }
+      app = root / ".." / ".." / ".." / relative;
+    }
+    std::vector<std::string> words;
+    std::string args = read_file((dir / "args").string());
+    std::size_t from = 0;
+    while (from < args.size()) {
+      std::size_t end = args.find('\n', from);
+      if (end == std::string::npos) end = args.size();
+      words.push_back(args.substr(from, end - from));
+      from = end + 1;
+    }
+    SCOPED_TRACE(dir.filename().string());
+    fs::current_path(app);
+    DiskFiles disk;
+    expect_same_both_ways(words, disk);
+    fs::current_path(start);
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
+}
+
+// Lines that exercise the reader and the scanners: headers, includes (found,
+// missing, nested), omitted blocks, markers, continued lines, FILE
+// declarations, embedded blocks.
+std::string random_line(std::mt19937& random, int procedures) {
+  static const char* const kLines[] = {
+      "  X = 1",
+      "  ! a comment",
+      "LBL ! labelled comment",
+      "",
+      "  INCLUDE('PART.INC')",
+      "  INCLUDE('NESTS.INC')",
+      "  INCLUDE('MISSING.INC')",
+      "  INCLUDE('EMPTY.INC')",
+      "  INCLUDE('   ')",
+      "  INCLUDE('KEYCODES.EQU')",
+      "  OMIT('**')",
+      "!GENERATED PROCEDURE",
+      "** end of omitted code",
+      "  MESSAGE('Hello', |",
+      "     'World')",
+      "  CODE",
+      "CUST FILE,DRIVER('DOS')",
+      "  RECORD",
+      "NAME STRING(20)",
+      "  . .",
+      "  EMBED('X')",
+      "  ENDEMBED",
+      "W SCREEN",
+      "R REPORT",
+      "RT ROUTINE",
+      "  SUB PROCEDURE",
+  };
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kLines)) + 2);
+  int choice = pick(random);
+  if (choice >= static_cast<int>(std::size(kLines))) {
+    std::uniform_int_distribution<int> proc(0, procedures);
+    return "P" + std::to_string(proc(random)) + (choice % 2 ? " PROCEDURE" : " FUNCTION(LONG)");
+  }
+  return kLines[choice];
+}
+
+void add_generated_application(MemoryPlatform& platform, std::mt19937& random) {
+  std::uniform_int_distribution<int> count(1, 12);
+  int modules = count(random) / 3 + 1;
+  int procedures = count(random);
+  std::string map = "  PROGRAM\n  INCLUDE('PART.INC')\n  MAP\n";
+  for (int m = 0; m < modules; ++m) {
+    map += "    MODULE('M" + std::to_string(m) + ".CLA')\n";
+    for (int p = m; p < procedures; p += modules) {
+      map += "      P" + std::to_string(p) + " PROCEDURE\n";
+    }
+    map += "    END\n";
+  }
+  map += "  END\n";
+  std::uniform_int_distribution<int> length(0, 40);
+  int main_lines = length(random);
+  for (int i = 0; i < main_lines; ++i) map += random_line(random, procedures) + "\n";
+  platform.add_file("APP.CLA", crlf(map));
+  for (int m = 0; m < modules; ++m) {
+    if (random() % 10 == 0) continue;  // a missing module file
+    std::string text;
+    int lines = length(random) * 3;
+    for (int i = 0; i < lines; ++i) text += random_line(random, procedures) + "\n";
+    if (random() % 20 == 0) text += "  ENDS WITH A BAR |";  // a fatal stop when it is reached
+    platform.add_file("M" + std::to_string(m) + ".CLA", crlf(text));
+  }
+  platform.add_file("PART.INC", crlf("  Y = 2\nPI PROCEDURE\n  ! included\n"));
+  platform.add_file("NESTS.INC", crlf("  INCLUDE('PART.INC')\n  Z = 3\n"));
+  platform.add_file("EMPTY.INC", "");
+}
+
+TEST(BothWays, GeneratedApplicationsGiveTheSameOutput) {
+  std::mt19937 random(20261222);
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE("application " + std::to_string(i));
+    MemoryPlatform platform;
+    add_generated_application(platform, random);
+    expect_same_both_ways({"APP"}, platform);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace quantor::testing
