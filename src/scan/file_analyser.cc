@@ -32,9 +32,10 @@ void count_procedure_line(RunState& state) {
   if (state.include_flag == 'O') add32(row.include_count, 1);
   add32(row.line_count, 1);
   if (compare(state.token(1), "!") == 0) add32(row.comment_line_count, 1);
-  std::int64_t length = static_cast<std::int64_t>(trim(state.current_line).size());
+  std::string_view text = trim(state.current_line);
+  std::int64_t length = static_cast<std::int64_t>(text.size());
   add32(row.text_length, length);
-  int bang = search("!", state.current_line);
+  int bang = search("!", text);  // a "!" is never in the blank tail
   if (bang > 0) add32(row.comment_length, length - bang);
 }
 

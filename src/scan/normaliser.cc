@@ -7,75 +7,102 @@ namespace quantor {
 
 namespace {
 
-constexpr std::size_t kWorkSize = 256;
-constexpr std::size_t kWorkFill = 255;  // the work copy's last position stays blank
+constexpr std::size_t kWorkFill = 255;  // the work copy holds at most 255 characters
 
-bool is_blank_char(char c) {
-  return c == ' ' || c == '\0';
-}
+bool is_blank_char(char c) { return c == ' ' || c == '\0'; }
 
 bool is_separator(char c) {
   return is_blank_char(c) || c == '=' || c == '!' || c == ';' || c == '.';
 }
 
-// The work copy: `text` left-justified, cut to 255 characters, blank padded to 256.
-std::string make_work_copy(std::string_view text) {
-  return fixed_text(skip_white_space(text).substr(0, kWorkFill), kWorkSize);
+// Stores `value` in token slot `slot` as a terminated text of 41 bytes.
+void store_token(std::string& slot, std::string_view value) {
+  value = value.substr(0, kTokenSize - 1);
+  std::size_t nul = value.find('\0');
+  if (nul != std::string_view::npos) value = value.substr(0, nul);
+  slot.assign(value.data(), value.size());
 }
 
 }  // namespace
 
-NormalisedLine cut_line(std::string_view text) {
-  NormalisedLine out;
-  std::string work;
+int cut_line(std::string_view text, std::string& label_out, TokenList& tokens) {
+  struct {
+    std::string& label;
+    TokenList& tokens;
+    int count;
+  } out{label_out, tokens, 0};
+  for (std::string& token : out.tokens) token.clear();
+
+  // Label, and the text the work copy is made from.
+  std::string_view rest = text;
   if (text.empty() || is_blank_char(text[0]) || text[0] == '!') {
-    work = make_work_copy(text);
+    out.label.assign(kLabelWidth, ' ');
   } else {
     std::size_t blank = text.find(' ');
-    if (blank == std::string_view::npos) {
-      out.label = fixed_text(text, kLabelWidth);
-      work = make_work_copy(text);
-    } else {
-      out.label = fixed_text(text.substr(0, blank), kLabelWidth);
-      work = make_work_copy(text.substr(blank));
-    }
+    std::string_view label = text.substr(0, blank);
+    out.label.assign(label.substr(0, kLabelWidth));
+    out.label.resize(kLabelWidth, ' ');
+    if (blank != std::string_view::npos) rest = text.substr(blank);
   }
+
+  // The work copy: the text left-justified and cut to 255 characters, blank
+  // beyond. It is kept as a view; cutting a token and left-justifying what
+  // remains only moves its start.
+  std::string_view work = skip_white_space(rest).substr(0, kWorkFill);
+  auto at = [&work](std::size_t k) { return k < work.size() ? work[k] : ' '; };
 
   // Scan for separators. The first character is always looked at, so a work
   // copy that is blank from the start still yields one token (a blank); after
   // each cut, a blank work copy or six tokens end the cutting.
-  std::size_t p = 0;  // 0-based scan position; position 256 is always blank
+  std::size_t p = 0;
   for (;;) {
-    char c = work[p];
+    char c = at(p);
     if (!is_separator(c)) {
       ++p;
       continue;
     }
     // A separator at the front becomes a token of its own; else the word before it.
     std::size_t cut = p == 0 ? 1 : p;
-    out.tokens[static_cast<std::size_t>(out.count)] =
-        terminated_text(std::string_view(work).substr(0, cut), kTokenSize);
-    work = fixed_text(skip_white_space(std::string_view(work).substr(cut)), kWorkSize);
+    if (cut <= work.size()) {
+      store_token(out.tokens[static_cast<std::size_t>(out.count)], work.substr(0, cut));
+      work = skip_white_space(work.substr(cut));
+    } else {  // a blank beyond the copied text
+      out.tokens[static_cast<std::size_t>(out.count)].assign(1, ' ');
+      work = {};
+    }
     ++out.count;
     p = 0;
-    if (out.count == 6 || is_blank(work)) break;
+    if (out.count == 6 || !has_content(work)) break;
   }
-  if (!is_blank(work)) {
-    out.tokens[static_cast<std::size_t>(out.count)] =
-        terminated_text(std::string_view(work).substr(0, kTokenSize - 1), kTokenSize);
+  if (has_content(work)) {
+    std::string& slot = out.tokens[static_cast<std::size_t>(out.count)];
+    store_token(slot, work);
+    if (slot.size() < kTokenSize - 1 && slot.size() == work.size()) {
+      slot.resize(kTokenSize - 1, ' ');  // the remainder's first 40 characters, blank padded
+    }
     ++out.count;
   }
+  return out.count;
+}
+
+NormalisedLine cut_line(std::string_view text) {
+  NormalisedLine out;
+  out.count = cut_line(text, out.label, out.tokens);
   return out;
 }
 
 std::string trace_block(const NormalisedLine& line) {
-  std::string block(trim(line.label));
+  return trace_block(line.label, line.tokens, line.count);
+}
+
+std::string trace_block(std::string_view label, const TokenList& tokens, int count) {
+  std::string block(trim(label));
   block += ' ';
-  block += number_text(line.count);
+  block += number_text(count);
   block += '=';
-  for (int i = 0; i < line.count; ++i) {
+  for (int i = 0; i < count; ++i) {
     block += '{';
-    block += trim(line.tokens[static_cast<std::size_t>(i)]);
+    block += trim(tokens[static_cast<std::size_t>(i)]);
     block += "} ";
   }
   block += "\r\n----ask\r\n";
@@ -83,11 +110,9 @@ std::string trace_block(const NormalisedLine& line) {
 }
 
 void normalise_line(RunState& state) {
-  NormalisedLine line = cut_line(state.current_line);
-  state.label = line.label;
-  state.token_list = line.tokens;
+  int count = cut_line(state.current_line, state.label, state.token_list);
   if (state.trace_flag == 1) {
-    state.console.write(trace_block(line));
+    state.console.write(trace_block(state.label, state.token_list, count));
     trace_pause(state);
   }
 }

@@ -11,19 +11,25 @@
 
 namespace quantor {
 
+using TokenList = std::array<std::string, kTokenSlots>;
+
 struct NormalisedLine {
   std::string label = std::string(kLabelWidth, ' ');  // fixed text of 40
-  std::array<std::string, kTokenSlots> tokens;        // slots 1 to count filled
+  TokenList tokens;                                   // slots 1 to count filled
   int count = 0;                                      // tokens produced (at most 7)
 };
 
-// Cuts `text` (a line of up to 256 characters). Six tokens at most are cut at
-// separators; a seventh, if any, holds the rest of the line (40 characters).
+// Cuts `text` (a line of up to 256 characters) into `label` (40 characters)
+// and `tokens` (every slot rewritten) and answers the number of tokens. Six
+// tokens at most are cut at separators; a seventh, if any, holds the rest of
+// the line (40 characters).
+int cut_line(std::string_view text, std::string& label, TokenList& tokens);
 NormalisedLine cut_line(std::string_view text);
 
 // The trace block of a cut: the label without trailing blanks, a blank, the
 // count and "=", then "{token} " per token, then CR LF "----ask" CR LF.
 std::string trace_block(const NormalisedLine& line);
+std::string trace_block(std::string_view label, const TokenList& tokens, int count);
 
 // Cuts the current line into the state's label and token list. In trace mode,
 // writes the trace block and pauses for a key.

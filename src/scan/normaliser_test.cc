@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,65 @@ TEST(Normaliser, TraceModeWritesTheBlockAndPausesOncePerLine) {
   normalise_line(f.state);
   EXPECT_EQ(f.console.text(), "LBL 1={ROUTINE} \r\n----ask\r\nLBL 1={ROUTINE} \r\n----ask\r\n");
   EXPECT_EQ(f.platform.keys_read(), 2);
+}
+
+}  // namespace
+}  // namespace quantor
+
+namespace quantor {
+namespace {
+
+// The cutting rules followed step by step on a 256-character work copy, as
+// they are stated: the fast cut_line must give exactly what they give.
+NormalisedLine literal_cut(std::string_view text) {
+  auto blank_char = [](char c) { return c == ' ' || c == '\0'; };
+  auto separator = [&](char c) { return blank_char(c) || c == '=' || c == '!' || c == ';' || c == '.'; };
+  auto work_copy = [](std::string_view t) { return fixed_text(skip_white_space(t).substr(0, 255), 256); };
+  NormalisedLine out;
+  std::string work;
+  if (text.empty() || blank_char(text[0]) || text[0] == '!') {
+    work = work_copy(text);
+  } else {
+    std::size_t blank = text.find(' ');
+    out.label = fixed_text(text.substr(0, blank), 40);
+    work = work_copy(blank == std::string_view::npos ? text : text.substr(blank));
+  }
+  std::size_t p = 0;
+  for (;;) {
+    if (!separator(work[p])) {
+      ++p;
+      continue;
+    }
+    std::size_t cut = p == 0 ? 1 : p;
+    out.tokens[static_cast<std::size_t>(out.count++)] = terminated_text(work.substr(0, cut), 41);
+    work = fixed_text(skip_white_space(std::string_view(work).substr(cut)), 256);
+    p = 0;
+    if (out.count == 6 || is_blank(work)) break;
+  }
+  if (!is_blank(work)) {
+    out.tokens[static_cast<std::size_t>(out.count++)] = terminated_text(work.substr(0, 40), 41);
+  }
+  return out;
+}
+
+TEST(Normaliser, FastCutEqualsTheStepByStepRules) {
+  std::mt19937 random(7);
+  static const char kAlphabet[] = "AB1 =!;.\t'(),\0\r\n\x0b\x0c|";
+  const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    std::size_t length = random() % 257;
+    for (std::size_t k = 0; k < length; ++k) {
+      // Mostly letters, so that words longer than 40 characters occur too.
+      line += random() % 3 ? 'W' : alphabet[random() % alphabet.size()];
+    }
+    line = fixed_text(line, 256);
+    NormalisedLine fast = cut_line(line);
+    NormalisedLine literal = literal_cut(line);
+    ASSERT_EQ(fast.label, literal.label) << testing::visible(line);
+    ASSERT_EQ(fast.count, literal.count) << testing::visible(line);
+    ASSERT_EQ(fast.tokens, literal.tokens) << testing::visible(line);
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void read_physical_line(RunState& state) {
   if (state.include_flag != ' ') {
     if (state.include_file.read_next(state.include_line, state.error)) {
       state.current_line = state.include_line;
-      state.current_line = upper(state.current_line);
+      upper_in_place(state.current_line);
       return;
     }
     state.include_file.close(state.error);
@@ -34,7 +34,7 @@ void read_physical_line(RunState& state) {
     state.source_file.close(state.error);
     state.end_of_input_flag = 'E';
   }
-  state.current_line = upper(state.current_line);
+  upper_in_place(state.current_line);
 }
 
 // Position (1-based) of the last non-blank character, 0 when there is none.
@@ -146,7 +146,7 @@ void next_line(RunState& state) {
   }
 
   if (compare(substring(skip_white_space(state.current_line), 1, 1), "!") == 0) return;
-  int omit = search("OMIT(", state.current_line);
+  int omit = search("OMIT(", trim(state.current_line));  // never in the blank tail
   if (omit == 0) return;
   skip_omitted_block(state, omit);
 }

@@ -2,16 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace quantor {
 
 namespace {
 
-std::string_view strip_blanks_and_nuls(std::string_view t) {
-  std::size_t n = t.size();
-  while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\0'))
-    --n;
-  return t.substr(0, n);
+// True when every byte of the 8 at `p` is a blank or a NUL (b | 0x20 is 0x20
+// for exactly those two).
+bool eight_blank_or_nul(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return (word | 0x2020202020202020ULL) == 0x2020202020202020ULL;
 }
 
 // Position (0-based) where substring() starts for a text of `size` bytes.
@@ -40,17 +42,30 @@ std::string terminated_text(std::string_view value, std::size_t size) {
   return std::string(value.substr(0, size == 0 ? 0 : size - 1));
 }
 
-int compare(std::string_view a, std::string_view b) {
-  a = strip_blanks_and_nuls(a);
-  b = strip_blanks_and_nuls(b);
-  std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
+bool has_content(std::string_view t, std::size_t from) {
+  // Lines are mostly blank padding: it is passed eight bytes at a time.
+  std::size_t i = from;
+  while (i + 8 <= t.size() && eight_blank_or_nul(t.data() + i)) i += 8;
+  for (; i < t.size(); ++i) {
+    if (t[i] != ' ' && t[i] != '\0') return true;
   }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
+  return false;
+}
+
+int compare(std::string_view a, std::string_view b) {
+  // The first difference decides unless what follows it on both sides is only
+  // blanks and NULs; this way a long blank tail is looked at only when the
+  // texts agree up to it.
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  std::size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  bool a_goes_on = has_content(a, i);
+  bool b_goes_on = has_content(b, i);
+  if (!a_goes_on && !b_goes_on) return 0;
+  if (!a_goes_on) return -1;
+  if (!b_goes_on) return 1;
+  // Both have content from i on, so i < n: the bytes at i differ.
+  return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
 }
 
 bool begins_with(std::string_view token, std::string_view keyword) {
@@ -101,10 +116,14 @@ std::string_view trim(std::string_view t) {
 
 std::string upper(std::string_view t) {
   std::string out(t);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  upper_in_place(out);
   return out;
+}
+
+void upper_in_place(std::string& t) {
+  for (char& c : t) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
 }
 
 std::string number_text(std::int64_t n) {

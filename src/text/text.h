@@ -69,6 +69,11 @@ std::string_view trim(std::string_view t);
 
 // `t` with a-z replaced by A-Z; every other byte unchanged.
 std::string upper(std::string_view t);
+void upper_in_place(std::string& t);
+
+// True when `t` holds a byte other than blank and NUL at or after 0-based
+// position `from`.
+bool has_content(std::string_view t, std::size_t from = 0);
 
 // "-" for a negative n, then the decimal digits of the magnitude.
 std::string number_text(std::int64_t n);
