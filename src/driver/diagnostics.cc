@@ -1,11 +1,17 @@
 #include "driver/diagnostics.h"
 
 #include <string>
+#include <utility>
 
 #include "driver/exit_status.h"
 #include "text/text.h"
 
 namespace quantor {
+
+void write_message_line(RunState& state, std::string line) {
+  state.console.write(line + "\r\n");
+  state.messages.push_back(std::move(line));
+}
 
 void write_file_error(RunState& state) {
   if (state.error.code == kNoError) return;
@@ -14,20 +20,20 @@ void write_file_error(RunState& state) {
   line += state.operation_name;
   line += '=';
   line += state.error.text;
-  line += "\r\n";
-  state.console.write(line);
+  write_message_line(state, std::move(line));
 }
 
 void write_message(RunState& state, std::string_view first, std::string_view second) {
   std::string line(first);
   line += ' ';
   line += trim(skip_white_space(second));
-  line += "\r\n";
-  state.console.write(line);
+  write_message_line(state, std::move(line));
 }
 
 void fatal_stop(RunState& state) {
-  end_run(state.console, "Fatal error", kExitFatal);
+  constexpr char kFatalError[] = "Fatal error";
+  state.messages.emplace_back(kFatalError);
+  end_run(state.console, kFatalError, kExitFatal);
 }
 
 void fatal_error(RunState& state, std::string_view first) {

@@ -223,5 +223,33 @@ TEST(DiagnosticsOutput, TracePauseFlushesBeforeWaiting) {
             (std::vector<std::string>{"write:X 0=\r\n----ask\r\n", "flush", "key"}));
 }
 
+TEST_F(DiagnosticsTest, MessageLinesAreRecordedInOrderWithoutTheirLineEnds) {
+  state_.source_file_name = "UPDATE.CLA        ";
+  state_.operation_name = "open";
+  state_.error.set(kFileNotFound);
+  write_file_error(state_);
+  write_message(state_, "include not found =", "  NOFILE.INC   ");
+  state_.error.clear();
+  write_file_error(state_);  // code 0: no line, nothing recorded
+  write_progress_line(state_);
+  write_message_line(state_, "Error - missing file name.");
+  int status = ended_status([&] { fatal_error(state_, "unexpected error add(files) "); });
+  EXPECT_EQ(status, 6);
+  const std::string file_error = "UPDATE.CLA        :open=File Not Found" + std::string(66, ' ');
+  EXPECT_EQ(state_.messages, (std::vector<std::string>{
+                                 file_error,
+                                 "include not found = NOFILE.INC",
+                                 "Error - missing file name.",
+                                 "unexpected error add(files)  ",
+                                 "Fatal error",
+                             }));
+  // The console got the same lines, each with its CR LF, and the stop's text last.
+  EXPECT_NE(console_.text().find(file_error + "\r\ninclude not found = NOFILE.INC\r\n"),
+            std::string::npos);
+  const std::string end = "\r\nunexpected error add(files)  \r\nFatal error";
+  ASSERT_GE(console_.text().size(), end.size());
+  EXPECT_EQ(console_.text().substr(console_.text().size() - end.size()), end);
+}
+
 }  // namespace
 }  // namespace quantor::testing

@@ -1,9 +1,15 @@
 #include "driver/run.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "driver/diagnostics.h"
 #include "driver/exit_status.h"
 #include "model/run_state.h"
 #include "report/files_table.h"
+#include "report/json_report.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
 #include "scan/file_analyser.h"
@@ -19,7 +25,7 @@ namespace quantor {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: quantor NAME [/DEBUG]\r\n"
+    "Usage: quantor NAME [/DEBUG] [--json]\r\n"
     "\r\n"
     "Measures the Clarion application whose main program file is NAME (drive,\r\n"
     "directory and extension optional; the extension is always .CLA) and writes\r\n"
@@ -27,11 +33,91 @@ constexpr char kUsage[] =
     "\r\n"
     "  /DEBUG      trace mode: show how every examined line is cut and wait for a\r\n"
     "              key after each one (Esc offers to end the run)\r\n"
+    "  --json      write one JSON document with the figures instead of the\r\n"
+    "              report (not with /DEBUG)\r\n"
     "  --help, -h, /?  show this text\r\n"
     "  --version   show the version\r\n"
+    "  --          take the words after it as they are, not as options\r\n"
+    "\r\n"
+    "Options that begin with -- may stand anywhere on the command line.\r\n"
     "\r\n"
     "Exit status: 0 measured, 2 command-line error or main file not found,\r\n"
     "6 fatal stop, failed output, or run ended at a trace pause.\r\n";
+
+// The options that begin with "--", taken out of the command line.
+struct LongOptions {
+  bool json = false;
+  bool help = false;
+  bool version = false;
+  std::string unknown;  // the first word that begins with "--" and is no option, as given
+};
+
+// Takes every word that begins with "--" out of `words`, wherever it stands.
+// A word that is "--" alone is taken out too and ends the options: the words
+// after it stay, whatever they begin with.
+LongOptions take_long_options(std::vector<std::string>& words) {
+  LongOptions found;
+  std::vector<std::string> rest;
+  bool options_ended = false;
+  for (std::string& word : words) {
+    if (options_ended || word.rfind("--", 0) != 0) {
+      rest.push_back(std::move(word));
+    } else if (word == "--") {
+      options_ended = true;
+    } else if (word == "--json") {
+      found.json = true;
+    } else if (word == "--help") {
+      found.help = true;
+    } else if (word == "--version") {
+      found.version = true;
+    } else if (found.unknown.empty()) {
+      found.unknown = word;
+    }
+  }
+  words = std::move(rest);
+  return found;
+}
+
+// The console of a JSON run: the text output has nowhere to go.
+class DiscardingConsole : public Console {
+ public:
+  void write(std::string_view) override {}
+};
+
+// The platform under a JSON run's file cache: the one it wraps, remembering
+// the last clock value read, so that the document's elapsed time is the time
+// line's.
+class ClockWatch : public Platform {
+ public:
+  explicit ClockWatch(Platform& inner) : inner_(inner) {}
+  std::int16_t read_file(std::string_view name, std::string& contents) override {
+    return inner_.read_file(name, contents);
+  }
+  std::int16_t read_shared(std::string_view name,
+                           std::shared_ptr<const std::string>& bytes) override {
+    return inner_.read_shared(name, bytes);
+  }
+  std::int32_t clock_value() override {
+    last_clock_value_ = inner_.clock_value();
+    return last_clock_value_;
+  }
+  Key read_key() override { return inner_.read_key(); }
+  bool ask_end_run() override { return inner_.ask_end_run(); }
+
+  std::int32_t last_clock_value() const { return last_clock_value_; }
+
+ private:
+  Platform& inner_;
+  std::int32_t last_clock_value_ = 0;
+};
+
+// The elapsed hundredths between two clock values, as the time line counts
+// them: a 32-bit difference, with one day added when the run passed midnight.
+std::int64_t elapsed_hundredths(std::int32_t now, std::int32_t start) {
+  constexpr std::int64_t kHundredthsPerDay = 8640000;
+  std::int64_t elapsed = wrap32(static_cast<std::int64_t>(now) - start);
+  return elapsed < 0 ? elapsed + kHundredthsPerDay : elapsed;
+}
 
 // Reads on through the main program's global data up to CODE or the first
 // labelled procedure header, analysing every labelled FILE declaration.
@@ -71,12 +157,14 @@ void measure_procedures(RunState& state) {
 }
 
 // Everything after the command-line checks. Returns the exit status of a run
-// that reaches its end.
-int process(RunState& state) {
+// that reaches its end, and notes in `summary` what the JSON document needs
+// besides the run state.
+int process(RunState& state, JsonRunSummary& summary) {
   state.weights = EffortWeights{1, 2, 7, 50, 7};
   state.effort_points = 0;
   state.source_file_name =
       terminated_text(state.directory_prefix + state.name_part + ".CLA", kNameSize);
+  summary.application = state.source_file_name;
   state.console.write(" Processing " + state.source_file_name + "\r\n");
   state.start_time = state.platform.clock_value();
 
@@ -94,8 +182,41 @@ int process(RunState& state) {
 
   write_procedure_table(state);
   write_files_table(state);
+  summary.points_before_scaling = state.effort_points;
   write_time_and_estimate(state);
+  summary.points_after_scaling = state.effort_points;
+  summary.completed = true;
   return main_file_opened ? kExitSuccess : kExitUsage;
+}
+
+// A command-line error: one message line, status 2.
+int usage_error(RunState& state, std::string line) {
+  write_message_line(state, std::move(line));
+  return kExitUsage;
+}
+
+// From the command line to the end of the report.
+int measure(RunState& state, const std::vector<std::string>& words, const LongOptions& long_options,
+            JsonRunSummary& summary) {
+  if (!long_options.unknown.empty()) {
+    return usage_error(state, "Error - unknown option " + long_options.unknown +
+                                  " (quantor --help lists the options).");
+  }
+  bool trace = find_flag(words, "/DEBUG") == "DEBUG";
+  if (long_options.json && trace) {
+    return usage_error(state, "Error - --json cannot be used with /DEBUG.");
+  }
+  state.command_line_name = terminated_text(upper(command_word(words, 1)), kNameSize);
+  if (trace) state.trace_flag = 1;
+  if (is_blank(state.command_line_name)) return usage_error(state, "Error - missing file name.");
+  FileNameParts parts = split_file_name(state.command_line_name);
+  state.drive_part = parts.drive;
+  state.directory_part = parts.directory;
+  state.name_part = parts.name;
+  state.extension_part = parts.extension;
+  if (is_blank(state.name_part)) return usage_error(state, "Error - invalid file name.");
+  state.directory_prefix = terminated_text(state.drive_part + state.directory_part, kNameSize);
+  return process(state, summary);
 }
 
 }  // namespace
@@ -105,48 +226,52 @@ std::string banner() {
          " - size and effort report for Clarion applications\r\n\r\n";
 }
 
-int run(const std::vector<std::string>& words, Platform& platform, Console& console,
+int run(const std::vector<std::string>& given_words, Platform& platform, Console& console,
         const RunOptions& options) {
+  std::vector<std::string> words = given_words;
+  LongOptions long_options = take_long_options(words);
   std::string first = command_word(words, 1);
-  if (first == "--version") {
+  bool valid_options = long_options.unknown.empty();
+  if (valid_options && long_options.version) {
     console.write(std::string("quantor ") + QUANTOR_VERSION + "\r\n");
     console.flush();
     return kExitSuccess;
   }
-  console.write(banner());
-  if (first == "--help" || first == "-h" || first == "/?") {
+  if (valid_options && (long_options.help || first == "-h" || first == "/?")) {
+    console.write(banner());
     console.write(kUsage);
     console.flush();
     return kExitSuccess;
   }
 
-  CachingPlatform cached_files(platform);  // every file is read at most once
-  RunState state(console, cached_files);
-  state.plain_module_reads = options.plain_module_reads;
+  // A JSON run writes its text output nowhere and the document at the end.
+  bool json = long_options.json;
+  DiscardingConsole discarded;
+  Console& text_output = json ? static_cast<Console&>(discarded) : console;
+  ClockWatch watched_clock(platform);
+  // Every file is read at most once.
+  CachingPlatform cached_files(json ? static_cast<Platform&>(watched_clock) : platform);
+  RunState state(text_output, cached_files);
+  // The replayed readings of a module write their messages as bytes; reading
+  // every module from its top records each message line as it is written.
+  state.plain_module_reads = options.plain_module_reads || json;
+  JsonRunSummary summary;
   int status;
   try {
-    state.command_line_name = terminated_text(upper(first), kNameSize);
-    if (find_flag(words, "/DEBUG") == "DEBUG") state.trace_flag = 1;
-    if (is_blank(state.command_line_name)) {
-      console.write("Error - missing file name.\r\n");
-      status = kExitUsage;
-    } else {
-      FileNameParts parts = split_file_name(state.command_line_name);
-      state.drive_part = parts.drive;
-      state.directory_part = parts.directory;
-      state.name_part = parts.name;
-      state.extension_part = parts.extension;
-      if (is_blank(state.name_part)) {
-        console.write("Error - invalid file name.\r\n");
-        status = kExitUsage;
-      } else {
-        state.directory_prefix =
-            terminated_text(state.drive_part + state.directory_part, kNameSize);
-        status = process(state);
-      }
-    }
+    text_output.write(banner());
+    status = measure(state, words, long_options, summary);
   } catch (const RunEnded& ended) {
     status = ended.status;
+  }
+  if (json) {
+    summary.exit_status = status;
+    summary.elapsed_hundredths =
+        elapsed_hundredths(watched_clock.last_clock_value(), state.start_time);
+    const std::vector<std::string>& messages = state.messages;
+    if (!summary.completed && messages.size() >= 2 && messages.back() == "Fatal error") {
+      summary.fatal_message = messages[messages.size() - 2];
+    }
+    console.write(json_report(state, summary));
   }
   console.flush();
   return status;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/tables.h"
 #include "text/console.h"
@@ -93,6 +94,10 @@ struct RunState {
   std::int32_t start_time = 0;
   std::int32_t effort_points = 0;
   EffortWeights weights;
+
+  // Every message line written so far, in order, without its line end (the
+  // fatal stop's "Fatal error" last when the run ends there).
+  std::vector<std::string> messages;
 
   // Token n (1-based) of the last normalised line.
   const std::string& token(std::size_t n) const { return token_list[n - 1]; }

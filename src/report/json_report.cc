@@ -1,0 +1,247 @@
+#include "report/json_report.h"
+
+#include <map>
+
+#include "report/procedure_table.h"
+#include "text/json_writer.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+constexpr std::size_t kNameColumnWidth = 20;  // the Name column of a procedure line
+
+void mark(JsonWriter& json, char value) {
+  if (value == 'Y') {
+    json.boolean(true);
+  } else if (value == 'N') {
+    json.boolean(false);
+  } else {
+    json.null();  // never set: the row was not measured to its end
+  }
+}
+
+// The reason a row was not measured, as the report writes it after the name.
+std::string status_text(const ProcedureRecord& row) {
+  std::string line = procedure_line(row);
+  return std::string(trim(skip_white_space(substring(line, kNameColumnWidth + 1))));
+}
+
+// The counter members of a procedure row or of the totals line, in the order
+// of the report's columns, with text and comment length after the lines.
+void counters(JsonWriter& json, std::int32_t lines, std::int32_t comment_lines,
+              std::int32_t text_length, std::int32_t comment_length, std::int32_t embeds,
+              std::int32_t files, std::int32_t includes, std::int32_t routines) {
+  json.key("lines");
+  json.number(std::int64_t{lines});
+  json.key("comment_lines");
+  json.number(std::int64_t{comment_lines});
+  json.key("text_length");
+  json.number(std::int64_t{text_length});
+  json.key("comment_length");
+  json.number(std::int64_t{comment_length});
+  json.key("comment_percentage");
+  json.number(comment_percentage(comment_length, text_length));
+  json.key("embedded_blocks");
+  json.number(std::int64_t{embeds});
+  json.key("file_declarations");
+  json.number(std::int64_t{files});
+  json.key("includes");
+  json.number(std::int64_t{includes});
+  json.key("routines");
+  json.number(std::int64_t{routines});
+}
+
+void procedure_row(JsonWriter& json, const ProcedureRecord& row,
+                   const std::map<std::int16_t, std::string>& module_files) {
+  json.begin_object();
+  json.key("name");
+  json.string(trim(row.procedure_name));
+  json.key("module_number");
+  json.number(std::int64_t{row.module_number});
+  json.key("module_file");
+  auto module = module_files.find(row.module_number);
+  if (module == module_files.end()) {
+    json.null();
+  } else {
+    json.string(trim(module->second));
+  }
+  json.key("status");
+  json.number(std::int64_t{row.procedure_status});
+  bool measured = row.procedure_status == kStatusScanned;
+  json.key("status_text");
+  if (measured) {
+    json.null();
+  } else {
+    json.string(status_text(row));
+  }
+  if (measured) {
+    counters(json, row.line_count, row.comment_line_count, row.text_length, row.comment_length,
+             row.embedded_block_count, row.file_declaration_count, row.include_count,
+             row.routine_count);
+    json.key("screen");
+    mark(json, row.screen_mark);
+    json.key("report");
+    mark(json, row.report_mark);
+    json.key("generated");
+    mark(json, row.generated_mark);
+  } else {
+    // The report shows no figures for the row, and none of them enter the totals.
+    for (const char* name : {"lines", "comment_lines", "text_length", "comment_length",
+                             "comment_percentage", "embedded_blocks", "file_declarations",
+                             "includes", "routines", "screen", "report", "generated"}) {
+      json.key(name);
+      json.null();
+    }
+  }
+  json.end_object();
+}
+
+void procedure_totals(JsonWriter& json, const RunState& state) {
+  const auto& t = state.procedure_totals;
+  json.begin_object();
+  json.key("procedures");
+  json.number(std::int64_t{state.listed_procedure_count});
+  counters(json, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
+  json.key("screens");
+  json.number(std::int64_t{state.screen_count});
+  json.key("reports");
+  json.number(std::int64_t{state.report_count});
+  json.key("generated");
+  json.number(std::int64_t{state.generated_count});
+  json.end_object();
+}
+
+// The count members of a file row or of the totals line, in the order of the
+// report's columns.
+void file_counts(JsonWriter& json, std::int32_t keys, std::int32_t memos, std::int32_t fields,
+                 std::int32_t strings, std::int32_t others, std::int32_t groups) {
+  json.key("keys");
+  json.number(std::int64_t{keys});
+  json.key("memos");
+  json.number(std::int64_t{memos});
+  json.key("fields");
+  json.number(std::int64_t{fields});
+  json.key("strings");
+  json.number(std::int64_t{strings});
+  json.key("others");
+  json.number(std::int64_t{others});
+  json.key("groups");
+  json.number(std::int64_t{groups});
+}
+
+void file_row(JsonWriter& json, const FileRecord& row) {
+  json.begin_object();
+  json.key("label");
+  json.string(trim(row.file_label));
+  json.key("driver");
+  json.string(trim(row.driver_name));
+  file_counts(json, row.key_count, row.memo_count, row.field_count, row.string_count,
+              row.other_count, row.group_count);
+  json.end_object();
+}
+
+void file_totals(JsonWriter& json, const RunState& state) {
+  const auto& t = state.file_totals;  // fields, keys, memos, strings, others, groups
+  json.begin_object();
+  json.key("files");
+  json.number(std::int64_t{state.listed_file_count});
+  file_counts(json, t[1], t[2], t[0], t[3], t[4], t[5]);
+  json.end_object();
+}
+
+void optional_text(JsonWriter& json, const std::optional<std::string>& text) {
+  if (text) {
+    json.string(*text);
+  } else {
+    json.null();
+  }
+}
+
+}  // namespace
+
+std::string json_report(const RunState& state, const JsonRunSummary& summary) {
+  JsonWriter json;
+  json.begin_object();
+  json.key("program");
+  json.string("quantor");
+  json.key("version");
+  json.string(QUANTOR_VERSION);
+  json.key("application");
+  optional_text(json, summary.application);
+  json.key("completed");
+  json.boolean(summary.completed);
+  json.key("exit_status");
+  json.number(std::int64_t{summary.exit_status});
+  json.key("fatal_message");
+  optional_text(json, summary.fatal_message);
+
+  json.key("procedures");
+  if (summary.completed) {
+    // The first row of each module number, as the report's lookup finds it.
+    std::map<std::int16_t, std::string> module_files;
+    for (const ModuleRecord& module : state.modules.rows())
+      module_files.emplace(module.module_number, module.module_file);
+    json.begin_array();
+    for (const ProcedureRecord& row : state.procedures.rows())
+      procedure_row(json, row, module_files);
+    json.end_array();
+  } else {
+    json.null();
+  }
+  json.key("procedure_totals");
+  if (summary.completed) {
+    procedure_totals(json, state);
+  } else {
+    json.null();
+  }
+  json.key("files");
+  if (summary.completed) {
+    json.begin_array();
+    for (const FileRecord& row : state.files.rows())
+      file_row(json, row);
+    json.end_array();
+  } else {
+    json.null();
+  }
+  json.key("file_totals");
+  if (summary.completed) {
+    file_totals(json, state);
+  } else {
+    json.null();
+  }
+  json.key("effort_points");
+  if (summary.completed) {
+    json.begin_object();
+    json.key("before_scaling");
+    json.number(std::int64_t{summary.points_before_scaling});
+    json.key("after_scaling");
+    json.number(std::int64_t{summary.points_after_scaling});
+    json.end_object();
+  } else {
+    json.null();
+  }
+  json.key("programming_hours");
+  if (summary.completed) {
+    json.number(summary.points_after_scaling / 80.0);
+  } else {
+    json.null();
+  }
+  json.key("elapsed_seconds");
+  if (summary.completed) {
+    json.number(static_cast<double>(summary.elapsed_hundredths) / 100.0);
+  } else {
+    json.null();
+  }
+
+  json.key("messages");
+  json.begin_array();
+  for (const std::string& line : state.messages)
+    json.string(line);
+  json.end_array();
+  json.end_object();
+  return json.text();
+}
+
+}  // namespace quantor

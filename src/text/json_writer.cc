@@ -1,0 +1,159 @@
+#include "text/json_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace quantor {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void append_unicode_escape(std::string& out, unsigned char c) {
+  out += "\\u00";
+  out += kHexDigits[c >> 4];
+  out += kHexDigits[c & 0x0f];
+}
+
+}  // namespace
+
+std::string json_string(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  out += '"';
+  for (char byte : bytes) {
+    auto c = static_cast<unsigned char>(byte);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+          append_unicode_escape(out, c);
+        } else if (c < 0x80) {
+          out += byte;
+        } else {
+          // U+0080 to U+07FF take two bytes in UTF-8: 110xxxxx 10xxxxxx.
+          out += static_cast<char>(0xc0 | (c >> 6));
+          out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string json_number(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc()) return "null";
+  return std::string(buffer, end);
+}
+
+void JsonWriter::begin_object() {
+  open('{');
+}
+
+void JsonWriter::end_object() {
+  close('}');
+}
+
+void JsonWriter::begin_array() {
+  open('[');
+}
+
+void JsonWriter::end_array() {
+  close(']');
+}
+
+void JsonWriter::key(std::string_view name) {
+  if (members_.back() > 0) out_ += ',';
+  ++members_.back();
+  new_line();
+  out_ += json_string(name);
+  out_ += ": ";
+  after_key_ = true;
+}
+
+void JsonWriter::string(std::string_view bytes) {
+  before_value();
+  out_ += json_string(bytes);
+}
+
+void JsonWriter::number(std::int64_t value) {
+  before_value();
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out_.append(buffer, result.ptr);
+}
+
+void JsonWriter::number(double value) {
+  before_value();
+  out_ += json_number(value);
+}
+
+void JsonWriter::boolean(bool value) {
+  before_value();
+  out_ += value ? "true" : "false";
+}
+
+void JsonWriter::null() {
+  before_value();
+  out_ += "null";
+}
+
+std::string JsonWriter::text() const {
+  if (members_.empty() && !out_.empty()) return out_ + '\n';
+  return out_;
+}
+
+void JsonWriter::before_value() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (members_.empty()) return;  // the document's outermost value
+  if (members_.back() > 0) out_ += ',';
+  ++members_.back();
+  new_line();
+}
+
+void JsonWriter::open(char bracket) {
+  before_value();
+  out_ += bracket;
+  members_.push_back(0);
+}
+
+void JsonWriter::close(char bracket) {
+  bool empty = members_.back() == 0;
+  members_.pop_back();
+  if (!empty) new_line();
+  out_ += bracket;
+}
+
+void JsonWriter::new_line() {
+  out_ += '\n';
+  out_.append(2 * members_.size(), ' ');
+}
+
+}  // namespace quantor
