@@ -18,14 +18,17 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# name, procedures, procedures per module, lines per procedure
+# name, procedures, procedures per module, lines per procedure, lines of an
+# include file at the top of every module (delivered again by every module's
+# reading, so that case reads more lines than its files hold)
 CASES = [
-    ("tiny", 6, 3, 40),
-    ("per-module-1", 2000, 1, 60),
-    ("per-module-10", 2000, 10, 60),
-    ("per-module-100", 2000, 100, 60),
-    ("per-module-1000", 2000, 1000, 60),
-    ("large", 20000, 100, 60),
+    ("tiny", 6, 3, 40, 0),
+    ("per-module-1", 2000, 1, 60, 0),
+    ("per-module-10", 2000, 10, 60, 0),
+    ("per-module-100", 2000, 100, 60, 0),
+    ("per-module-1000", 2000, 1000, 60, 0),
+    ("top-include-1", 2000, 1, 60, 200),
+    ("large", 20000, 100, 60, 0),
 ]
 
 
@@ -55,7 +58,7 @@ def main():
 
     print(f"{'case':<16} {'MB':>7} {'quantor s':>10} {'wc -l s':>8} {'cat s':>7} "
           f"{'s/MB':>7} {'q/wc':>6} {'q/cat':>6} {'peak MB':>8}")
-    for name, procedures, per_module, lines in CASES:
+    for name, procedures, per_module, lines, top_include in CASES:
         if name != "tiny":
             procedures = max(1, int(procedures * args.scale))
             per_module = min(per_module, procedures)
@@ -63,7 +66,8 @@ def main():
         if not os.path.isdir(directory):
             subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), directory,
                             "--procedures", str(procedures), "--per-module", str(per_module),
-                            "--lines", str(lines)], check=True)
+                            "--lines", str(lines), "--top-include-lines", str(top_include)],
+                           check=True)
         files = sorted(f for f in os.listdir(directory))
         size = sum(os.path.getsize(os.path.join(directory, f)) for f in files) / 1e6
         q, w, c, peaks = [], [], [], []

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes a synthetic Clarion application for the benchmark.
 
-    generate.py DIR --procedures N --per-module K [--lines L] [--include-lines I]
+    generate.py DIR --procedures N --per-module K [--lines L]
+                [--include-lines I] [--top-include-lines T]
 
-DIR receives APP.CLA (a MAP of N procedures in ceil(N/K) modules, global FILE
-declarations, an INCLUDE, the main CODE section), the module files MODnnnnn.CLA
-(K procedures each, every module INCLUDEs SHARED.INC at its top) and
-SHARED.INC (I lines). Each procedure has about L lines: statements, comments,
-an embedded-code block, a screen or a report, routines and a local FILE
-declaration. The output depends only on the arguments.
+DIR receives APP.CLA (a MAP of N procedures in ceil(N/K) modules, an INCLUDE
+of GLOBALS.INC, global FILE declarations, the main CODE section), the module
+files MODnnnnn.CLA (K procedures each) and the include files. Each procedure
+has about L lines: statements, comments, embedded-code blocks, a screen or a
+report, a routine, sometimes a local FILE declaration, and an INCLUDE of
+SHARED.INC (I lines). With T > 0 every module also INCLUDEs TOP.INC (T lines)
+above its first procedure: the reading of every module then delivers those
+lines once more. The output depends only on the arguments.
 """
 import argparse
 import os
@@ -34,6 +37,7 @@ def procedure(rng, name, lines):
         out.append("REPORT     REPORT,AT(0,0,80,66),PRE(RPT)")
         out.append("           .")
     out.append("  CODE")
+    out.append("  INCLUDE('SHARED.INC')")
     body = 0
     while len(out) < lines:
         r = rng.random()
@@ -66,7 +70,8 @@ def main():
     parser.add_argument("--procedures", type=int, required=True)
     parser.add_argument("--per-module", type=int, required=True)
     parser.add_argument("--lines", type=int, default=60)
-    parser.add_argument("--include-lines", type=int, default=200)
+    parser.add_argument("--include-lines", type=int, default=10)
+    parser.add_argument("--top-include-lines", type=int, default=0)
     args = parser.parse_args()
     rng = random.Random(args.procedures * 7919 + args.per_module)
     os.makedirs(args.dir, exist_ok=True)
@@ -93,7 +98,7 @@ def main():
         main.append("    END")
         bodies[module] = names
     main.append("  END")
-    main.append("  INCLUDE('SHARED.INC')")
+    main.append("  INCLUDE('GLOBALS.INC')")
     for f in range(12):
         main += [f"FILE{f:03d}   FILE,DRIVER('TOPSPEED'),PRE(F{f:03d}),CREATE",
                  "BYID         KEY(F:ID),NOCASE",
@@ -110,10 +115,15 @@ def main():
                  "             . ."]
     main += ["  CODE", "  MAINMENU", "", "MAINMENU PROCEDURE", "  CODE", "  RETURN"]
     write("APP.CLA", main)
-    write("SHARED.INC", [f"EQU{i:05d}  EQUATE({i})   ! shared value {i}"
-                         for i in range(args.include_lines)])
+    write("GLOBALS.INC", [f"EQU{i:05d}  EQUATE({i})   ! global value {i}" for i in range(200)])
+    write("SHARED.INC", [f"  LOCALVAR += {i}   ! shared step {i}" for i in range(args.include_lines)])
+    if args.top_include_lines:
+        write("TOP.INC", [f"TOP{i:05d}  EQUATE({i})   ! module value {i}"
+                          for i in range(args.top_include_lines)])
     for module, names in bodies.items():
-        lines = ["  MEMBER('APP')", "  INCLUDE('SHARED.INC')", ""]
+        lines = ["  MEMBER('APP')", ""]
+        if args.top_include_lines:
+            lines.insert(1, "  INCLUDE('TOP.INC')")
         for name in names:
             lines += procedure(rng, name, args.lines)
             lines.append("")

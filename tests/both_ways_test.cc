@@ -141,13 +141,15 @@ void add_generated_application(MemoryPlatform& platform, std::mt19937& random) {
   map += "  END\n";
   std::uniform_int_distribution<int> length(0, 40);
   int main_lines = length(random);
-  for (int i = 0; i < main_lines; ++i) map += random_line(random, procedures) + "\n";
+  for (int i = 0; i < main_lines; ++i)
+    map += random_line(random, procedures) + "\n";
   platform.add_file("APP.CLA", crlf(map));
   for (int m = 0; m < modules; ++m) {
     if (random() % 10 == 0) continue;  // a missing module file
     std::string text;
     int lines = length(random) * 3;
-    for (int i = 0; i < lines; ++i) text += random_line(random, procedures) + "\n";
+    for (int i = 0; i < lines; ++i)
+      text += random_line(random, procedures) + "\n";
     if (random() % 20 == 0) text += "  ENDS WITH A BAR |";  // a fatal stop when it is reached
     platform.add_file("M" + std::to_string(m) + ".CLA", crlf(text));
   }

@@ -63,6 +63,10 @@ struct RunState {
   TextFile source_file;
   TextFile include_file;
   std::string current_line = std::string(kRecordSize, ' ');
+  // Every byte of the current line from this position on is a blank. The line
+  // reader keeps it as it changes the line, so that the line's text can be
+  // found without looking at its blank padding.
+  std::size_t current_line_end = kRecordSize;
   std::string include_line = std::string(kRecordSize, ' ');
 
   // Results of normalising a line.

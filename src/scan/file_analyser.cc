@@ -32,7 +32,7 @@ void count_procedure_line(RunState& state) {
   if (state.include_flag == 'O') add32(row.include_count, 1);
   add32(row.line_count, 1);
   if (compare(state.token(1), "!") == 0) add32(row.comment_line_count, 1);
-  std::string_view text = trim(state.current_line);
+  std::string_view text = current_text(state);
   std::int64_t length = static_cast<std::int64_t>(text.size());
   add32(row.text_length, length);
   int bang = search("!", text);  // a "!" is never in the blank tail

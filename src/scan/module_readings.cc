@@ -32,6 +32,8 @@ std::unique_ptr<ModuleReading> read_module(RunState& state) {
   scratch.source_file_name = state.source_file_name;
   open_source_file(scratch);
   scratch.generated_flag = 'N';
+  std::string label;
+  TokenList tokens;
   try {
     for (;;) {
       next_line(scratch);
@@ -41,9 +43,16 @@ std::unique_ptr<ModuleReading> read_module(RunState& state) {
         reading->code_line = mark_here(scratch, console);
       }
       if (is_blank(substring(line, 1, 1))) continue;
-      NormalisedLine cut = cut_line(line);
-      if (!starts_procedure(cut.tokens[0])) continue;
-      std::string key = header_key(cut.label);
+      // A header's token 1 begins with PROCED or FUNCTI, so a line that holds
+      // neither cannot be one.
+      std::string_view text = current_text(scratch);
+      if (text.find("PROCED") == std::string_view::npos &&
+          text.find("FUNCTI") == std::string_view::npos) {
+        continue;
+      }
+      cut_line(line, label, tokens, 1);
+      if (!starts_procedure(tokens[0])) continue;
+      std::string key = header_key(label);
       if (reading->headers.find(key) == reading->headers.end()) {
         reading->headers.emplace(std::move(key), mark_here(scratch, console));
       }
@@ -59,7 +68,9 @@ std::unique_ptr<ModuleReading> read_module(RunState& state) {
 
 }  // namespace
 
-bool is_code_line(const std::string& line) { return compare(skip_white_space(line), "CODE") == 0; }
+bool is_code_line(const std::string& line) {
+  return compare(skip_white_space(line), "CODE") == 0;
+}
 
 bool starts_procedure(const std::string& token) {
   return begins_with(token, "PROCED") || begins_with(token, "FUNCTI");
@@ -67,7 +78,8 @@ bool starts_procedure(const std::string& token) {
 
 std::string header_key(std::string_view name) {
   std::size_t n = name.size();
-  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\0')) --n;
+  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\0'))
+    --n;
   return std::string(name.substr(0, n));
 }
 
@@ -93,6 +105,7 @@ void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark&
   state.include_flag = mark.include_flag;
   state.include_file_name = mark.include_file_name;
   state.current_line = mark.current_line;
+  state.current_line_end = kRecordSize;
 }
 
 }  // namespace quantor

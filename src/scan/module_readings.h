@@ -37,9 +37,9 @@ struct ReadingMark {
 
 // One module file read from its top to its end.
 struct ModuleReading {
-  std::string output;     // everything the reader wrote
-  bool fatal = false;     // the reading ended in a fatal stop ("Fatal error" ends `output`)
-  ReadingMark end;        // at the end of the file, or at the fatal stop
+  std::string output;  // everything the reader wrote
+  bool fatal = false;  // the reading ended in a fatal stop ("Fatal error" ends `output`)
+  ReadingMark end;     // at the end of the file, or at the fatal stop
   std::optional<ReadingMark> code_line;        // the first CODE line: the " Main" header
   std::map<std::string, ReadingMark> headers;  // the first header of each label
 };

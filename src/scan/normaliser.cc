@@ -1,5 +1,7 @@
 #include "scan/normaliser.h"
 
+#include <algorithm>
+
 #include "driver/diagnostics.h"
 #include "text/text.h"
 
@@ -9,7 +11,9 @@ namespace {
 
 constexpr std::size_t kWorkFill = 255;  // the work copy holds at most 255 characters
 
-bool is_blank_char(char c) { return c == ' ' || c == '\0'; }
+bool is_blank_char(char c) {
+  return c == ' ' || c == '\0';
+}
 
 bool is_separator(char c) {
   return is_blank_char(c) || c == '=' || c == '!' || c == ';' || c == '.';
@@ -25,23 +29,18 @@ void store_token(std::string& slot, std::string_view value) {
 
 }  // namespace
 
-int cut_line(std::string_view text, std::string& label_out, TokenList& tokens) {
-  struct {
-    std::string& label;
-    TokenList& tokens;
-    int count;
-  } out{label_out, tokens, 0};
-  for (std::string& token : out.tokens) token.clear();
+int cut_line(std::string_view text, std::string& label, TokenList& tokens, int wanted) {
+  for (std::string& token : tokens)
+    token.clear();
 
   // Label, and the text the work copy is made from.
   std::string_view rest = text;
   if (text.empty() || is_blank_char(text[0]) || text[0] == '!') {
-    out.label.assign(kLabelWidth, ' ');
+    label.assign(kLabelWidth, ' ');
   } else {
     std::size_t blank = text.find(' ');
-    std::string_view label = text.substr(0, blank);
-    out.label.assign(label.substr(0, kLabelWidth));
-    out.label.resize(kLabelWidth, ' ');
+    label.assign(text.substr(0, std::min(blank, kLabelWidth)));
+    label.resize(kLabelWidth, ' ');
     if (blank != std::string_view::npos) rest = text.substr(blank);
   }
 
@@ -54,6 +53,7 @@ int cut_line(std::string_view text, std::string& label_out, TokenList& tokens) {
   // Scan for separators. The first character is always looked at, so a work
   // copy that is blank from the start still yields one token (a blank); after
   // each cut, a blank work copy or six tokens end the cutting.
+  int count = 0;
   std::size_t p = 0;
   for (;;) {
     char c = at(p);
@@ -62,27 +62,29 @@ int cut_line(std::string_view text, std::string& label_out, TokenList& tokens) {
       continue;
     }
     // A separator at the front becomes a token of its own; else the word before it.
+    std::string& slot = tokens[static_cast<std::size_t>(count)];
     std::size_t cut = p == 0 ? 1 : p;
     if (cut <= work.size()) {
-      store_token(out.tokens[static_cast<std::size_t>(out.count)], work.substr(0, cut));
+      store_token(slot, work.substr(0, cut));
       work = skip_white_space(work.substr(cut));
     } else {  // a blank beyond the copied text
-      out.tokens[static_cast<std::size_t>(out.count)].assign(1, ' ');
+      slot.assign(1, ' ');
       work = {};
     }
-    ++out.count;
+    ++count;
     p = 0;
-    if (out.count == 6 || !has_content(work)) break;
+    if (count == wanted) return count;
+    if (count == 6 || !has_content(work)) break;
   }
   if (has_content(work)) {
-    std::string& slot = out.tokens[static_cast<std::size_t>(out.count)];
+    std::string& slot = tokens[static_cast<std::size_t>(count)];
     store_token(slot, work);
     if (slot.size() < kTokenSize - 1 && slot.size() == work.size()) {
       slot.resize(kTokenSize - 1, ' ');  // the remainder's first 40 characters, blank padded
     }
-    ++out.count;
+    ++count;
   }
-  return out.count;
+  return count;
 }
 
 NormalisedLine cut_line(std::string_view text) {
@@ -110,7 +112,9 @@ std::string trace_block(std::string_view label, const TokenList& tokens, int cou
 }
 
 void normalise_line(RunState& state) {
-  int count = cut_line(state.current_line, state.label, state.token_list);
+  // The scanners look at tokens 1 and 2 only; the trace shows them all.
+  int wanted = state.trace_flag == 1 ? kMaxTokens : 2;
+  int count = cut_line(state.current_line, state.label, state.token_list, wanted);
   if (state.trace_flag == 1) {
     state.console.write(trace_block(state.label, state.token_list, count));
     trace_pause(state);

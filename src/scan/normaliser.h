@@ -19,11 +19,14 @@ struct NormalisedLine {
   int count = 0;                                      // tokens produced (at most 7)
 };
 
+constexpr int kMaxTokens = 7;
+
 // Cuts `text` (a line of up to 256 characters) into `label` (40 characters)
-// and `tokens` (every slot rewritten) and answers the number of tokens. Six
-// tokens at most are cut at separators; a seventh, if any, holds the rest of
-// the line (40 characters).
-int cut_line(std::string_view text, std::string& label, TokenList& tokens);
+// and `tokens` and answers the number of tokens. Six tokens at most are cut at
+// separators; a seventh, if any, holds the rest of the line (40 characters).
+// With `wanted` below 7 the cutting stops after that many tokens (each exactly
+// as a full cut gives it) and the later slots stay empty.
+int cut_line(std::string_view text, std::string& label, TokenList& tokens, int wanted = kMaxTokens);
 NormalisedLine cut_line(std::string_view text);
 
 // The trace block of a cut: the label without trailing blanks, a blank, the

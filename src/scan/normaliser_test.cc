@@ -121,8 +121,12 @@ namespace {
 // they are stated: the fast cut_line must give exactly what they give.
 NormalisedLine literal_cut(std::string_view text) {
   auto blank_char = [](char c) { return c == ' ' || c == '\0'; };
-  auto separator = [&](char c) { return blank_char(c) || c == '=' || c == '!' || c == ';' || c == '.'; };
-  auto work_copy = [](std::string_view t) { return fixed_text(skip_white_space(t).substr(0, 255), 256); };
+  auto separator = [&](char c) {
+    return blank_char(c) || c == '=' || c == '!' || c == ';' || c == '.';
+  };
+  auto work_copy = [](std::string_view t) {
+    return fixed_text(skip_white_space(t).substr(0, 255), 256);
+  };
   NormalisedLine out;
   std::string work;
   if (text.empty() || blank_char(text[0]) || text[0] == '!') {

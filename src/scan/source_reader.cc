@@ -1,5 +1,6 @@
 #include "scan/source_reader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "driver/diagnostics.h"
@@ -24,36 +25,35 @@ void read_physical_line(RunState& state) {
   if (state.include_flag != ' ') {
     if (state.include_file.read_next(state.include_line, state.error)) {
       state.current_line = state.include_line;
-      upper_in_place(state.current_line);
+      state.current_line_end = state.include_file.last_length();
+      upper_in_place(state.current_line, state.current_line_end);
       return;
     }
     state.include_file.close(state.error);
     state.include_flag = ' ';
   }
-  if (!state.source_file.read_next(state.current_line, state.error)) {
+  if (state.source_file.read_next(state.current_line, state.error)) {
+    // The rest of the record is blank padding.
+    state.current_line_end = state.source_file.last_length();
+    upper_in_place(state.current_line, state.current_line_end);
+  } else {
+    // The record keeps the line read before (upper case already), or is blank.
     state.source_file.close(state.error);
     state.end_of_input_flag = 'E';
   }
-  upper_in_place(state.current_line);
 }
 
-// Position (1-based) of the last non-blank character, 0 when there is none.
-std::size_t last_non_blank(const std::string& line) {
-  return trim(line).size();
-}
-
-bool ends_with_bar(const std::string& line) {
-  std::size_t last = last_non_blank(line);
-  return last > 0 && line[last - 1] == '|';
+bool ends_with_bar(const RunState& state) {
+  std::string_view text = current_text(state);
+  return !text.empty() && text.back() == '|';
 }
 
 // Joins continuation lines: while the line's last non-blank character is "|",
 // the next physical line is appended (left-justified, after one blank).
 void join_continuation_lines(RunState& state) {
-  if (!ends_with_bar(state.current_line)) return;
-  std::string joined = terminated_text(
-      std::string_view(state.current_line).substr(0, last_non_blank(state.current_line) - 1),
-      kJoinedSize);
+  if (!ends_with_bar(state)) return;
+  std::string_view first = current_text(state);
+  std::string joined = terminated_text(first.substr(0, first.size() - 1), kJoinedSize);
   for (;;) {
     read_physical_line(state);
     if (at_end_of_input(state)) {
@@ -61,13 +61,14 @@ void join_continuation_lines(RunState& state) {
       fatal_stop(state);
     }
     std::string piece;
-    if (!ends_with_bar(state.current_line)) {
+    if (!ends_with_bar(state)) {
       piece = std::string(trim(joined)) + " " + left_align(state.current_line);
       state.current_line = fixed_text(piece, kRecordSize);
+      state.current_line_end = std::min(piece.size(), kRecordSize);
       return;
     }
-    std::string_view before_bar =
-        std::string_view(state.current_line).substr(0, last_non_blank(state.current_line) - 1);
+    std::string_view text = current_text(state);
+    std::string_view before_bar = text.substr(0, text.size() - 1);
     piece = std::string(trim(joined)) + " " + std::string(skip_white_space(before_bar));
     joined = terminated_text(piece, kJoinedSize);
   }
@@ -121,6 +122,10 @@ void skip_omitted_block(RunState& state, int omit) {
 
 }  // namespace
 
+std::string_view current_text(const RunState& state) {
+  return trim(std::string_view(state.current_line).substr(0, state.current_line_end));
+}
+
 void open_source_file(RunState& state) {
   state.source_file.open(state.source_file_name, state.platform, state.error);
   state.end_of_input_flag = ' ';
@@ -146,7 +151,7 @@ void next_line(RunState& state) {
   }
 
   if (compare(substring(skip_white_space(state.current_line), 1, 1), "!") == 0) return;
-  int omit = search("OMIT(", trim(state.current_line));  // never in the blank tail
+  int omit = search("OMIT(", current_text(state));  // never in the blank tail
   if (omit == 0) return;
   skip_omitted_block(state, omit);
 }

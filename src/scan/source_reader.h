@@ -4,6 +4,8 @@
 #ifndef QUANTOR_SCAN_SOURCE_READER_H_
 #define QUANTOR_SCAN_SOURCE_READER_H_
 
+#include <string_view>
+
 #include "model/run_state.h"
 
 namespace quantor {
@@ -15,6 +17,9 @@ void open_source_file(RunState& state);
 // Closes the source file, and with it an include file still open (its flag is
 // cleared), so that one scan never sees the included lines of another.
 void close_source_file(RunState& state);
+
+// The current line without its trailing blanks.
+std::string_view current_text(const RunState& state);
 
 // Delivers the next logical line. Afterwards the caller tests the
 // end-of-input flag: "E" means no new line was delivered and the source file

@@ -30,6 +30,9 @@ const char* error_message(std::int16_t code) {
 }
 
 void ErrorState::clear() {
+  // Code 0 always goes with a blank text (set(0) gives one too), and this runs
+  // for every line read: nothing to do when already clear.
+  if (code == kNoError && text.size() == kErrorTextWidth) return;
   code = kNoError;
   text.assign(kErrorTextWidth, ' ');
 }

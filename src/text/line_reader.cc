@@ -1,12 +1,28 @@
 #include "text/line_reader.h"
 
+#include <algorithm>
+
 #include "text/text.h"
 
 namespace quantor {
 
 namespace {
+
 constexpr char kCtrlZ = 0x1A;
-}
+
+// The bytes that end a run of ordinary bytes: LF, CR, TAB and Ctrl-Z.
+struct SpecialBytes {
+  bool table[256] = {};
+  constexpr SpecialBytes() {
+    table[static_cast<unsigned char>('\n')] = true;
+    table[static_cast<unsigned char>('\r')] = true;
+    table[static_cast<unsigned char>('\t')] = true;
+    table[static_cast<unsigned char>(kCtrlZ)] = true;
+  }
+};
+constexpr SpecialBytes kSpecial;
+
+}  // namespace
 
 void TextFile::open(std::string_view name, Platform& platform, ErrorState& error) {
   error.clear();
@@ -42,15 +58,30 @@ bool TextFile::read_next(std::string& record, ErrorState& error) {
     error.set(kRecordNotAvailable);
     return false;
   }
+  // Ordinary bytes are copied a run at a time; LF, CR, TAB and Ctrl-Z are
+  // looked at one by one.
+  const char* bytes = data.data();
+  const std::size_t size = data.size();
   std::size_t stored = 0;
-  while (stored < kRecordSize && position_ < data.size()) {
-    char c = data[position_];
+  while (stored < kRecordSize && position_ < size) {
+    std::size_t run = 0;
+    std::size_t limit = std::min(kRecordSize - stored, size - position_);
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(bytes + position_);
+    while (run < limit && !kSpecial.table[from[run]])
+      ++run;
+    if (run > 0) {
+      record.replace(stored, run, bytes + position_, run);
+      stored += run;
+      position_ += run;
+      continue;
+    }
+    char c = bytes[position_];
     if (c == kCtrlZ) break;
     if (c == '\n') {
       ++position_;
       break;
     }
-    if (c == '\r' && position_ + 1 < data.size() && data[position_ + 1] == '\n') {
+    if (c == '\r' && position_ + 1 < size && bytes[position_ + 1] == '\n') {
       position_ += 2;
       break;
     }
@@ -61,6 +92,7 @@ bool TextFile::read_next(std::string& record, ErrorState& error) {
       record[stored++] = c;
     }
   }
+  last_length_ = stored;
   return true;
 }
 

@@ -32,6 +32,10 @@ class TextFile {
   // (record all blanks); 37 when the handle is not open.
   bool read_next(std::string& record, ErrorState& error);
 
+  // The number of record bytes the last successful read filled (the rest of
+  // the record is blank padding).
+  std::size_t last_length() const { return last_length_; }
+
   // True when no byte is left or the next byte is Ctrl-Z. On a closed handle:
   // sets code 37 and answers true.
   bool at_end(ErrorState& error) const;
@@ -45,6 +49,7 @@ class TextFile {
   bool open_ = false;
   std::shared_ptr<const std::string> data_;  // the file's bytes, shared with the platform
   std::size_t position_ = 0;
+  std::size_t last_length_ = 0;
 };
 
 }  // namespace quantor

@@ -1,5 +1,6 @@
 #include "text/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +46,8 @@ std::string terminated_text(std::string_view value, std::size_t size) {
 bool has_content(std::string_view t, std::size_t from) {
   // Lines are mostly blank padding: it is passed eight bytes at a time.
   std::size_t i = from;
-  while (i + 8 <= t.size() && eight_blank_or_nul(t.data() + i)) i += 8;
+  while (i + 8 <= t.size() && eight_blank_or_nul(t.data() + i))
+    i += 8;
   for (; i < t.size(); ++i) {
     if (t[i] != ' ' && t[i] != '\0') return true;
   }
@@ -58,7 +60,8 @@ int compare(std::string_view a, std::string_view b) {
   // texts agree up to it.
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   std::size_t i = 0;
-  while (i < n && a[i] == b[i]) ++i;
+  while (i < n && a[i] == b[i])
+    ++i;
   bool a_goes_on = has_content(a, i);
   bool b_goes_on = has_content(b, i);
   if (!a_goes_on && !b_goes_on) return 0;
@@ -92,6 +95,13 @@ int search(std::string_view pattern, std::string_view t, int start) {
 
 std::string_view skip_white_space(std::string_view t) {
   std::size_t i = 0;
+  // Blank lines and indentation: runs of blanks are passed eight at a time.
+  while (i + 8 <= t.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, t.data() + i, sizeof word);
+    if (word != 0x2020202020202020ULL) break;
+    i += 8;
+  }
   while (i < t.size() && is_white_space(t[i]))
     ++i;
   return t.substr(i);
@@ -108,7 +118,14 @@ std::string right_align(std::string_view t, std::size_t width) {
 }
 
 std::string_view trim(std::string_view t) {
+  // Lines are mostly blank padding: it is passed eight bytes at a time.
   std::size_t n = t.size();
+  while (n >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, t.data() + n - 8, sizeof word);
+    if (word != 0x2020202020202020ULL) break;
+    n -= 8;
+  }
   while (n > 0 && t[n - 1] == ' ')
     --n;
   return t.substr(0, n);
@@ -120,9 +137,27 @@ std::string upper(std::string_view t) {
   return out;
 }
 
-void upper_in_place(std::string& t) {
-  for (char& c : t) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+void upper_in_place(std::string& t, std::size_t length) {
+  std::size_t n = std::min(length, t.size());
+  char* p = t.data();
+  std::size_t i = 0;
+  // Eight bytes at a time: the high bit of each byte of `mask` is set where the
+  // byte is a to z (bytes from 128 on excluded), and becomes the 0x20 that
+  // turns the letter into its capital.
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    std::uint64_t at_least_a = (word & kLow7) + (0x80 - 'a') * kOnes;
+    std::uint64_t beyond_z = (word & kLow7) + (0x80 - 'z' - 1) * kOnes;
+    std::uint64_t mask = at_least_a & ~beyond_z & ~word & kHigh;
+    word ^= mask >> 2;
+    std::memcpy(p + i, &word, sizeof word);
+  }
+  for (; i < n; ++i) {
+    if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - ('a' - 'A'));
   }
 }
 

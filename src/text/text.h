@@ -69,7 +69,8 @@ std::string_view trim(std::string_view t);
 
 // `t` with a-z replaced by A-Z; every other byte unchanged.
 std::string upper(std::string_view t);
-void upper_in_place(std::string& t);
+// The same, in place, for the first `length` bytes of `t` only.
+void upper_in_place(std::string& t, std::size_t length = std::string::npos);
 
 // True when `t` holds a byte other than blank and NUL at or after 0-based
 // position `from`.
