@@ -44,11 +44,17 @@ RunResult run_way(const std::vector<std::string>& words, Platform& platform, boo
   return result;
 }
 
+// The text report and the JSON document (which also lists the message lines)
+// are the same both ways.
 void expect_same_both_ways(const std::vector<std::string>& words, Platform& platform) {
-  RunResult plain = run_way(words, platform, true);
-  RunResult replayed = run_way(words, platform, false);
-  EXPECT_EQ(replayed.status, plain.status);
-  EXPECT_EQ(visible(replayed.output), visible(plain.output));
+  std::vector<std::string> json_words = words;
+  json_words.push_back("--json");
+  for (const auto& w : {words, json_words}) {
+    RunResult plain = run_way(w, platform, true);
+    RunResult replayed = run_way(w, platform, false);
+    EXPECT_EQ(replayed.status, plain.status);
+    EXPECT_EQ(visible(replayed.output), visible(plain.output));
+  }
 }
 
 TEST(BothWays, EveryFixtureGivesTheSameOutput) {

@@ -252,9 +252,7 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   // Every file is read at most once.
   CachingPlatform cached_files(json ? static_cast<Platform&>(watched_clock) : platform);
   RunState state(text_output, cached_files);
-  // The replayed readings of a module write their messages as bytes; reading
-  // every module from its top records each message line as it is written.
-  state.plain_module_reads = options.plain_module_reads || json;
+  state.plain_module_reads = options.plain_module_reads;
   JsonRunSummary summary;
   int status;
   try {

@@ -12,6 +12,7 @@ namespace {
 ReadingMark mark_here(const RunState& state, const StringConsole& console) {
   ReadingMark mark;
   mark.output_end = console.text().size();
+  mark.messages_end = state.messages.size();
   mark.effort_points = state.effort_points;
   mark.generated = state.generated_flag == 'Y';
   mark.source_file = state.source_file;
@@ -62,6 +63,7 @@ std::unique_ptr<ModuleReading> read_module(RunState& state) {
   }
   reading->end = mark_here(scratch, console);
   reading->output = console.text();
+  reading->messages = std::move(scratch.messages);
   close_source_file(scratch);
   return reading;
 }
@@ -98,6 +100,8 @@ const ReadingMark* find_header_mark(const ModuleReading& reading, const std::str
 
 void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark) {
   state.console.write(std::string_view(reading.output).substr(0, mark.output_end));
+  state.messages.insert(state.messages.end(), reading.messages.begin(),
+                        reading.messages.begin() + static_cast<std::ptrdiff_t>(mark.messages_end));
   add32(state.effort_points, mark.effort_points);
   if (mark.generated) state.generated_flag = 'Y';
   state.source_file = mark.source_file;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/run_state.h"
 #include "text/line_reader.h"
@@ -26,6 +27,7 @@ namespace quantor {
 // The reader at one delivered line of the reading from the top.
 struct ReadingMark {
   std::size_t output_end = 0;      // bytes the reader had written up to here
+  std::size_t messages_end = 0;    // message lines the reader had written up to here
   std::int32_t effort_points = 0;  // points the reader had added up to here (32-bit sum)
   bool generated = false;          // a generated-procedure marker was skipped up to here
   TextFile source_file;
@@ -38,6 +40,7 @@ struct ReadingMark {
 // One module file read from its top to its end.
 struct ModuleReading {
   std::string output;  // everything the reader wrote
+  std::vector<std::string> messages;  // the message lines among it, in order
   bool fatal = false;  // the reading ended in a fatal stop ("Fatal error" ends `output`)
   ReadingMark end;     // at the end of the file, or at the fatal stop
   std::optional<ReadingMark> code_line;        // the first CODE line: the " Main" header
