@@ -111,14 +111,6 @@ class ClockWatch : public Platform {
   std::int32_t last_clock_value_ = 0;
 };
 
-// The elapsed hundredths between two clock values, as the time line counts
-// them: a 32-bit difference, with one day added when the run passed midnight.
-std::int64_t elapsed_hundredths(std::int32_t now, std::int32_t start) {
-  constexpr std::int64_t kHundredthsPerDay = 8640000;
-  std::int64_t elapsed = wrap32(static_cast<std::int64_t>(now) - start);
-  return elapsed < 0 ? elapsed + kHundredthsPerDay : elapsed;
-}
-
 // Reads on through the main program's global data up to CODE or the first
 // labelled procedure header, analysing every labelled FILE declaration.
 void read_global_data(RunState& state) {

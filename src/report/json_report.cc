@@ -177,8 +177,16 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
   json.key("fatal_message");
   optional_text(json, summary.fatal_message);
 
-  json.key("procedures");
-  if (summary.completed) {
+  // The report's members: null when the report was not made to its end.
+  auto report_member = [&](const char* key, auto write) {
+    json.key(key);
+    if (summary.completed) {
+      write();
+    } else {
+      json.null();
+    }
+  };
+  report_member("procedures", [&] {
     // The first row of each module number, as the report's lookup finds it.
     std::map<std::int16_t, std::string> module_files;
     for (const ModuleRecord& module : state.modules.rows())
@@ -187,53 +195,26 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
     for (const ProcedureRecord& row : state.procedures.rows())
       procedure_row(json, row, module_files);
     json.end_array();
-  } else {
-    json.null();
-  }
-  json.key("procedure_totals");
-  if (summary.completed) {
-    procedure_totals(json, state);
-  } else {
-    json.null();
-  }
-  json.key("files");
-  if (summary.completed) {
+  });
+  report_member("procedure_totals", [&] { procedure_totals(json, state); });
+  report_member("files", [&] {
     json.begin_array();
     for (const FileRecord& row : state.files.rows())
       file_row(json, row);
     json.end_array();
-  } else {
-    json.null();
-  }
-  json.key("file_totals");
-  if (summary.completed) {
-    file_totals(json, state);
-  } else {
-    json.null();
-  }
-  json.key("effort_points");
-  if (summary.completed) {
+  });
+  report_member("file_totals", [&] { file_totals(json, state); });
+  report_member("effort_points", [&] {
     json.begin_object();
     json.key("before_scaling");
     json.number(std::int64_t{summary.points_before_scaling});
     json.key("after_scaling");
     json.number(std::int64_t{summary.points_after_scaling});
     json.end_object();
-  } else {
-    json.null();
-  }
-  json.key("programming_hours");
-  if (summary.completed) {
-    json.number(summary.points_after_scaling / 80.0);
-  } else {
-    json.null();
-  }
-  json.key("elapsed_seconds");
-  if (summary.completed) {
-    json.number(static_cast<double>(summary.elapsed_hundredths) / 100.0);
-  } else {
-    json.null();
-  }
+  });
+  report_member("programming_hours", [&] { json.number(summary.points_after_scaling / 80.0); });
+  report_member("elapsed_seconds",
+                [&] { json.number(static_cast<double>(summary.elapsed_hundredths) / 100.0); });
 
   json.key("messages");
   json.begin_array();

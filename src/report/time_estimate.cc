@@ -22,15 +22,18 @@ std::int32_t scale_by_files(std::int32_t points, std::int16_t file_count) {
   return static_cast<std::int32_t>(scaled);
 }
 
+std::int64_t elapsed_hundredths(std::int32_t now, std::int32_t start) {
+  std::int64_t elapsed = wrap32(static_cast<std::int64_t>(now) - start);
+  return elapsed < 0 ? elapsed + kHundredthsPerDay : elapsed;  // the run passed midnight
+}
+
 std::string programming_hours(std::int32_t points) {
   return real_text(points / 80.0);
 }
 
 void write_time_and_estimate(RunState& state) {
   state.effort_points = scale_by_files(state.effort_points, state.listed_file_count);
-  std::int64_t elapsed =
-      wrap32(static_cast<std::int64_t>(state.platform.clock_value()) - state.start_time);
-  if (elapsed < 0) elapsed += kHundredthsPerDay;  // the run passed midnight
+  std::int64_t elapsed = elapsed_hundredths(state.platform.clock_value(), state.start_time);
   state.console.write("  Processing time = " + time_picture(elapsed) + "\r\n");
   state.console.write("Programming Hours = " + programming_hours(state.effort_points) + "\r\n\f");
 }

@@ -13,6 +13,10 @@ namespace quantor {
 // else points * (files / 10) ^ 1.3 truncated toward zero, held within 32 bits.
 std::int32_t scale_by_files(std::int32_t points, std::int16_t file_count);
 
+// The hundredths of a second from clock value `start` to `now`: their 32-bit
+// difference, with one day added when the run passed midnight.
+std::int64_t elapsed_hundredths(std::int32_t now, std::int32_t start);
+
 // The hours text of `points`: real text of points / 80.
 std::string programming_hours(std::int32_t points);
 
