@@ -10,7 +10,7 @@ namespace quantor {
 
 void write_message_line(RunState& state, std::string line) {
   state.console.write(line + "\r\n");
-  state.messages.push_back(std::move(line));
+  if (state.keep_messages) state.messages.push_back(std::move(line));
 }
 
 void write_file_error(RunState& state) {
@@ -32,7 +32,7 @@ void write_message(RunState& state, std::string_view first, std::string_view sec
 
 void fatal_stop(RunState& state) {
   constexpr char kFatalError[] = "Fatal error";
-  state.messages.emplace_back(kFatalError);
+  if (state.keep_messages) state.messages.emplace_back(kFatalError);
   end_run(state.console, kFatalError, kExitFatal);
 }
 

@@ -223,7 +223,14 @@ TEST(DiagnosticsOutput, TracePauseFlushesBeforeWaiting) {
             (std::vector<std::string>{"write:X 0=\r\n----ask\r\n", "flush", "key"}));
 }
 
+TEST_F(DiagnosticsTest, TextRunKeepsNoMessageLines) {
+  write_message(state_, "include not found =", "NOFILE.INC");
+  EXPECT_TRUE(state_.messages.empty());
+  EXPECT_EQ(console_.text(), "include not found = NOFILE.INC\r\n");
+}
+
 TEST_F(DiagnosticsTest, MessageLinesAreRecordedInOrderWithoutTheirLineEnds) {
+  state_.keep_messages = true;  // as in a JSON run
   state_.source_file_name = "UPDATE.CLA        ";
   state_.operation_name = "open";
   state_.error.set(kFileNotFound);

@@ -101,7 +101,10 @@ struct RunState {
 
   // Every message line written so far, in order, without its line end (the
   // fatal stop's "Fatal error" last when the run ends there).
+  // Kept only when `keep_messages` is set (a JSON run): a text run writes them
+  // and needs them no more.
   std::vector<std::string> messages;
+  bool keep_messages = false;
 
   // Token n (1-based) of the last normalised line.
   const std::string& token(std::size_t n) const { return token_list[n - 1]; }

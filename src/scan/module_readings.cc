@@ -18,14 +18,13 @@ ReadingMark mark_here(const RunState& state, const StringConsole& console) {
   mark.source_file = state.source_file;
   mark.include_file = state.include_file;
   mark.include_flag = state.include_flag;
-  mark.include_file_name = state.include_file_name;
-  mark.current_line = state.current_line;
   return mark;
 }
 
 // Reads the file from its top to its end in a run state of its own, whose
 // console keeps what the reader writes.
-std::unique_ptr<ModuleReading> read_module(RunState& state) {
+std::unique_ptr<ModuleReading> read_module(RunState& state,
+                                           const std::set<std::string>& procedure_names) {
   auto reading = std::make_unique<ModuleReading>();
   StringConsole console;
   RunState scratch(console, state.platform);
@@ -33,6 +32,7 @@ std::unique_ptr<ModuleReading> read_module(RunState& state) {
   scratch.source_file_name = state.source_file_name;
   open_source_file(scratch);
   scratch.generated_flag = 'N';
+  scratch.keep_messages = state.keep_messages;
   std::string label;
   TokenList tokens;
   try {
@@ -54,7 +54,7 @@ std::unique_ptr<ModuleReading> read_module(RunState& state) {
       cut_line(line, label, tokens, 1);
       if (!starts_procedure(tokens[0])) continue;
       std::string key = header_key(label);
-      if (reading->headers.find(key) == reading->headers.end()) {
+      if (procedure_names.count(key) != 0 && reading->headers.find(key) == reading->headers.end()) {
         reading->headers.emplace(std::move(key), mark_here(scratch, console));
       }
     }
@@ -86,9 +86,15 @@ std::string header_key(std::string_view name) {
 }
 
 const ModuleReading& module_reading(RunState& state) {
-  if (!state.module_readings) state.module_readings = std::make_shared<ModuleReadings>();
-  auto& slot = state.module_readings->by_file[state.source_file_name];
-  if (!slot) slot = read_module(state);
+  if (!state.module_readings) {
+    state.module_readings = std::make_shared<ModuleReadings>();
+    for (const ProcedureRecord& row : state.procedures.rows()) {
+      state.module_readings->procedure_names.insert(header_key(row.procedure_name));
+    }
+  }
+  ModuleReadings& readings = *state.module_readings;
+  auto& slot = readings.by_file[state.source_file_name];
+  if (!slot) slot = read_module(state, readings.procedure_names);
   return *slot;
 }
 
@@ -107,9 +113,6 @@ void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark&
   state.source_file = mark.source_file;
   state.include_file = mark.include_file;
   state.include_flag = mark.include_flag;
-  state.include_file_name = mark.include_file_name;
-  state.current_line = mark.current_line;
-  state.current_line_end = kRecordSize;
 }
 
 }  // namespace quantor

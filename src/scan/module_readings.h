@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,6 @@ struct ReadingMark {
   TextFile source_file;
   TextFile include_file;
   char include_flag = ' ';
-  std::string include_file_name;
-  std::string current_line;
 };
 
 // One module file read from its top to its end.
@@ -44,11 +43,13 @@ struct ModuleReading {
   bool fatal = false;  // the reading ended in a fatal stop ("Fatal error" ends `output`)
   ReadingMark end;     // at the end of the file, or at the fatal stop
   std::optional<ReadingMark> code_line;        // the first CODE line: the " Main" header
-  std::map<std::string, ReadingMark> headers;  // the first header of each label
+  // The first header of each label that names a procedure of the MAP.
+  std::map<std::string, ReadingMark> headers;
 };
 
 struct ModuleReadings {
   std::map<std::string, std::unique_ptr<ModuleReading>> by_file;  // by source file name
+  std::set<std::string> procedure_names;  // as header_key() gives them
 };
 
 // The reading of the file named by the source file name, made on first use.
@@ -61,7 +62,8 @@ const ReadingMark* find_header_mark(const ModuleReading& reading, const std::str
 
 // Puts the reader where `mark` is: writes the messages up to it, adds its
 // points, sets the generated flag when it saw a marker, and takes over the
-// positions of the source and include files and the current line.
+// positions of the source and include files. (The header line itself is not
+// restored: the counting reads a new line before it looks at one.)
 void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
 
 // True when `line`, left-justified, is the one word CODE.

@@ -1,0 +1,161 @@
+// Fuzz target: the whole run, on an application cut from the fuzzer's input.
+//
+// The input is cut into pieces at every pair of bytes 0x1E 0x1E. The first
+// piece is the command line: its words are separated by blanks. Every further
+// piece is one file: its name up to the first LF ("/" between directories),
+// then its contents, byte for byte. fuzz/make_corpus.sh writes the test
+// fixtures in this form.
+//
+// Besides the sanitizers, every run checks what any run must give: a known
+// exit status, the banner first, the hours line and the form feed at the end
+// of a measured run, a command-line error or the report at the end of a run
+// with status 2, "Fatal error" at the end of a fatal stop, and the same bytes
+// whether each module is read from its top for every procedure or the
+// remembered reading of the module is replayed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "driver/run.h"
+#include "text/console.h"
+#include "text/memory_platform.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = "\x1E\x1E";
+constexpr std::size_t kMaxFiles = 16;
+constexpr std::size_t kMaxWords = 8;
+
+struct Application {
+  std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> files;  // name, contents
+};
+
+Application cut_input(std::string_view input) {
+  Application app;
+  std::vector<std::string_view> pieces;
+  for (;;) {
+    std::size_t at = input.find(kSeparator);
+    pieces.push_back(input.substr(0, at));
+    if (at == std::string_view::npos) break;
+    input.remove_prefix(at + kSeparator.size());
+  }
+  std::string_view command_line = pieces[0];
+  while (!command_line.empty() && app.words.size() < kMaxWords) {
+    std::size_t blank = command_line.find(' ');
+    std::string_view word = command_line.substr(0, blank);
+    if (!word.empty()) app.words.emplace_back(word);
+    if (blank == std::string_view::npos) break;
+    command_line.remove_prefix(blank + 1);
+  }
+  for (std::size_t i = 1; i < pieces.size() && app.files.size() < kMaxFiles; ++i) {
+    std::size_t line_end = pieces[i].find('\n');
+    if (line_end == std::string_view::npos) continue;  // a name without contents
+    app.files.emplace_back(std::string(pieces[i].substr(0, line_end)),
+                           std::string(pieces[i].substr(line_end + 1)));
+  }
+  return app;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome run_application(const Application& app, bool plain_module_reads) {
+  quantor::MemoryPlatform platform;
+  for (const auto& [name, contents] : app.files)
+    platform.add_file(name, contents);
+  quantor::StringConsole console;
+  Outcome outcome;
+  quantor::RunOptions options;
+  options.plain_module_reads = plain_module_reads;
+  outcome.status = quantor::run(app.words, platform, console, options);
+  outcome.output = console.text();
+  return outcome;
+}
+
+bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool starts_with(std::string_view text, std::string_view head) {
+  return text.substr(0, head.size()) == head;
+}
+
+[[noreturn]] void broken(const char* what, const Outcome& outcome) {
+  std::fprintf(stderr, "invariant broken: %s (status %d, %zu bytes of output)\n", what,
+               outcome.status, outcome.output.size());
+  std::string_view tail = outcome.output;
+  if (tail.size() > 200) tail.remove_prefix(tail.size() - 200);
+  std::fprintf(stderr, "last bytes of the output: [%.*s]\n", static_cast<int>(tail.size()),
+               tail.data());
+  std::abort();
+}
+
+bool last_line_begins_with(std::string_view text, std::string_view head) {
+  if (!ends_with(text, "\r\n")) return false;
+  text.remove_suffix(2);
+  std::size_t line_end = text.rfind("\r\n");
+  std::string_view last = line_end == std::string_view::npos ? text : text.substr(line_end + 2);
+  return starts_with(last, head);
+}
+
+void check(const Application& app, const Outcome& outcome) {
+  if (outcome.status != 0 && outcome.status != 2 && outcome.status != 6) {
+    broken("exit status is not 0, 2 or 6", outcome);
+  }
+  // Words beginning with "--" choose other kinds of output (the version, the
+  // usage text, a JSON document); only the status is checked for them.
+  for (const std::string& word : app.words) {
+    if (starts_with(word, "--")) return;
+  }
+  if (!starts_with(outcome.output, quantor::banner())) broken("no banner first", outcome);
+  std::string first = app.words.empty() ? std::string() : app.words[0];
+  if (first == "-h" || first == "/?") {
+    if (outcome.status != 0) broken("the usage text does not exit with 0", outcome);
+    return;
+  }
+  bool report_ends = ends_with(outcome.output, "\r\n\f");
+  switch (outcome.status) {
+    case 0:
+      if (!report_ends) broken("a measured run ends without \\r\\n\\f", outcome);
+      break;
+    case 2:
+      if (!report_ends && !last_line_begins_with(outcome.output, "Error - ")) {
+        broken("status 2 without the report or a command-line error", outcome);
+      }
+      break;
+    default:
+      if (!ends_with(outcome.output, "Fatal error"))
+        broken("status 6 without Fatal error", outcome);
+      break;
+  }
+  if (report_ends) {
+    std::string_view report(outcome.output);
+    report.remove_suffix(1);  // the form feed
+    if (!last_line_begins_with(report, "Programming Hours = ")) {
+      broken("the report does not end with the hours line", outcome);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Application app = cut_input(std::string_view(reinterpret_cast<const char*>(data), size));
+  Outcome outcome = run_application(app, false);
+  check(app, outcome);
+  // Reading every module from its top for every procedure must give the same
+  // bytes as replaying the remembered reading of each module.
+  Outcome plain = run_application(app, true);
+  if (plain.status != outcome.status || plain.output != outcome.output) {
+    broken("reading modules from the top gives other bytes than replaying them", plain);
+  }
+  return 0;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Writes the seed corpora of the fuzz targets from the end-to-end fixtures and
+# the sample application:
+#   DIR/application/  one input per fixture: the command line, then every file
+#                     of the fixture's application (see application_fuzzer.cc)
+#   DIR/line/         one input per source file
+# Usage: fuzz/make_corpus.sh [DIR]   (default: build-fuzz/corpus)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/build-fuzz/corpus}"
+rm -rf "$out/application" "$out/line"
+mkdir -p "$out/application" "$out/line"
+
+# write_input NAME WORDS DIR: one application input, the files of DIR (may be empty).
+write_input() {
+  local name="$1" words="$2" dir="$3" file
+  {
+    printf '%s' "$words"
+    if [ -n "$dir" ]; then
+      (cd "$dir" && find . -type f ! -name '*.md' | sed 's|^\./||' | LC_ALL=C sort) |
+        while IFS= read -r file; do
+          printf '\036\036%s\n' "$file"
+          cat "$dir/$file"
+          cp "$dir/$file" "$out/line/$name-$(printf '%s' "$file" | tr '/' '_')"
+        done
+    fi
+  } > "$out/application/$name"
+}
+
+for fixture in "$root"/tests/e2e/fixtures/*/; do
+  name="$(basename "$fixture")"
+  words=""
+  [ -f "$fixture/args" ] && words="$(tr '\n' ' ' < "$fixture/args" | sed 's/ *$//')"
+  dir=""
+  if [ -d "$fixture/app" ]; then
+    dir="$fixture/app"
+  elif [ -f "$fixture/workdir" ]; then
+    dir="$root/$(tr -d '\r\n' < "$fixture/workdir")"
+  fi
+  write_input "$name" "$words" "$dir"
+done
+write_input orders "ORDERS" "$root/examples/orders"
+write_input orders-trace "ORDERS /DEBUG" "$root/examples/orders"
+
+echo "corpus: $(ls "$out/application" | wc -l) application inputs, $(ls "$out/line" | wc -l) line inputs in $out"
