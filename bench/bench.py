@@ -11,9 +11,11 @@ time per MB and its ratio to wc -l, and quantor's peak resident memory.
 import argparse
 import os
 import resource
+import signal
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,15 +35,24 @@ CASES = [
 
 
 def timed(command, cwd, timeout):
-    """Wall time of one run, and the peak resident memory of the child in KiB."""
+    """Wall time of one run, and the peak resident memory of the child in KiB.
+
+    The wait blocks (a wait with a timeout polls, which would round the times);
+    a timer kills a run that takes longer than `timeout`."""
     before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    start = time.perf_counter()
     with open(os.devnull, "wb") as sink:
-        proc = subprocess.run(command, cwd=cwd, stdout=sink, stderr=sink, timeout=timeout)
-    elapsed = time.perf_counter() - start
+        start = time.perf_counter()
+        proc = subprocess.Popen(command, cwd=cwd, stdout=sink, stderr=sink)
+        timer = threading.Timer(timeout, proc.kill)
+        timer.start()
+        returncode = proc.wait()
+        elapsed = time.perf_counter() - start
+        timer.cancel()
+    if returncode == -signal.SIGKILL:
+        raise subprocess.TimeoutExpired(command, timeout)
     peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    if proc.returncode not in (0, 2):
-        raise RuntimeError(f"{command} exited with {proc.returncode}")
+    if returncode not in (0, 2):
+        raise RuntimeError(f"{command} exited with {returncode}")
     return elapsed, max(peak, before)
 
 
