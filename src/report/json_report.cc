@@ -33,24 +33,16 @@ std::string status_text(const ProcedureRecord& row) {
 void counters(JsonWriter& json, std::int32_t lines, std::int32_t comment_lines,
               std::int32_t text_length, std::int32_t comment_length, std::int32_t embeds,
               std::int32_t files, std::int32_t includes, std::int32_t routines) {
-  json.key("lines");
-  json.number(std::int64_t{lines});
-  json.key("comment_lines");
-  json.number(std::int64_t{comment_lines});
-  json.key("text_length");
-  json.number(std::int64_t{text_length});
-  json.key("comment_length");
-  json.number(std::int64_t{comment_length});
+  json.member("lines", lines);
+  json.member("comment_lines", comment_lines);
+  json.member("text_length", text_length);
+  json.member("comment_length", comment_length);
   json.key("comment_percentage");
   json.number(comment_percentage(comment_length, text_length));
-  json.key("embedded_blocks");
-  json.number(std::int64_t{embeds});
-  json.key("file_declarations");
-  json.number(std::int64_t{files});
-  json.key("includes");
-  json.number(std::int64_t{includes});
-  json.key("routines");
-  json.number(std::int64_t{routines});
+  json.member("embedded_blocks", embeds);
+  json.member("file_declarations", files);
+  json.member("includes", includes);
+  json.member("routines", routines);
 }
 
 void procedure_row(JsonWriter& json, const ProcedureRecord& row,
@@ -58,8 +50,7 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   json.begin_object();
   json.key("name");
   json.string(trim(row.procedure_name));
-  json.key("module_number");
-  json.number(std::int64_t{row.module_number});
+  json.member("module_number", row.module_number);
   json.key("module_file");
   auto module = module_files.find(row.module_number);
   if (module == module_files.end()) {
@@ -67,8 +58,7 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   } else {
     json.string(trim(module->second));
   }
-  json.key("status");
-  json.number(std::int64_t{row.procedure_status});
+  json.member("status", row.procedure_status);
   bool measured = row.procedure_status == kStatusScanned;
   json.key("status_text");
   if (measured) {
@@ -101,15 +91,11 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
 void procedure_totals(JsonWriter& json, const RunState& state) {
   const auto& t = state.procedure_totals;
   json.begin_object();
-  json.key("procedures");
-  json.number(std::int64_t{state.listed_procedure_count});
+  json.member("procedures", state.listed_procedure_count);
   counters(json, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
-  json.key("screens");
-  json.number(std::int64_t{state.screen_count});
-  json.key("reports");
-  json.number(std::int64_t{state.report_count});
-  json.key("generated");
-  json.number(std::int64_t{state.generated_count});
+  json.member("screens", state.screen_count);
+  json.member("reports", state.report_count);
+  json.member("generated", state.generated_count);
   json.end_object();
 }
 
@@ -117,18 +103,12 @@ void procedure_totals(JsonWriter& json, const RunState& state) {
 // report's columns.
 void file_counts(JsonWriter& json, std::int32_t keys, std::int32_t memos, std::int32_t fields,
                  std::int32_t strings, std::int32_t others, std::int32_t groups) {
-  json.key("keys");
-  json.number(std::int64_t{keys});
-  json.key("memos");
-  json.number(std::int64_t{memos});
-  json.key("fields");
-  json.number(std::int64_t{fields});
-  json.key("strings");
-  json.number(std::int64_t{strings});
-  json.key("others");
-  json.number(std::int64_t{others});
-  json.key("groups");
-  json.number(std::int64_t{groups});
+  json.member("keys", keys);
+  json.member("memos", memos);
+  json.member("fields", fields);
+  json.member("strings", strings);
+  json.member("others", others);
+  json.member("groups", groups);
 }
 
 void file_row(JsonWriter& json, const FileRecord& row) {
@@ -145,8 +125,7 @@ void file_row(JsonWriter& json, const FileRecord& row) {
 void file_totals(JsonWriter& json, const RunState& state) {
   const auto& t = state.file_totals;  // fields, keys, memos, strings, others, groups
   json.begin_object();
-  json.key("files");
-  json.number(std::int64_t{state.listed_file_count});
+  json.member("files", state.listed_file_count);
   file_counts(json, t[1], t[2], t[0], t[3], t[4], t[5]);
   json.end_object();
 }
@@ -172,8 +151,7 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
   optional_text(json, summary.application);
   json.key("completed");
   json.boolean(summary.completed);
-  json.key("exit_status");
-  json.number(std::int64_t{summary.exit_status});
+  json.member("exit_status", summary.exit_status);
   json.key("fatal_message");
   optional_text(json, summary.fatal_message);
 
@@ -206,10 +184,8 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
   report_member("file_totals", [&] { file_totals(json, state); });
   report_member("effort_points", [&] {
     json.begin_object();
-    json.key("before_scaling");
-    json.number(std::int64_t{summary.points_before_scaling});
-    json.key("after_scaling");
-    json.number(std::int64_t{summary.points_after_scaling});
+    json.member("before_scaling", summary.points_before_scaling);
+    json.member("after_scaling", summary.points_after_scaling);
     json.end_object();
   });
   report_member("programming_hours", [&] { json.number(summary.points_after_scaling / 80.0); });

@@ -95,6 +95,11 @@ void JsonWriter::key(std::string_view name) {
   after_key_ = true;
 }
 
+void JsonWriter::member(std::string_view name, std::int64_t value) {
+  key(name);
+  number(value);
+}
+
 void JsonWriter::string(std::string_view bytes) {
   before_value();
   out_ += json_string(bytes);

@@ -36,6 +36,8 @@ class JsonWriter {
 
   // The name of the next member of the current object.
   void key(std::string_view name);
+  // key(name), then the number.
+  void member(std::string_view name, std::int64_t value);
 
   void string(std::string_view bytes);
   void number(std::int64_t value);
