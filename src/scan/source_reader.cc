@@ -143,14 +143,14 @@ void next_line(RunState& state) {
   read_physical_line(state);
   if (at_end_of_input(state)) return;
 
-  if (compare(substring(skip_white_space(state.current_line), 1, 8), "INCLUDE(") == 0) {
+  if (begins_with(skip_white_space(state.current_line), "INCLUDE(")) {
     follow_include(state);
     if (at_end_of_input(state)) return;
   } else {
     join_continuation_lines(state);
   }
 
-  if (compare(substring(skip_white_space(state.current_line), 1, 1), "!") == 0) return;
+  if (begins_with(skip_white_space(state.current_line), "!")) return;
   int omit = search("OMIT(", current_text(state));  // never in the blank tail
   if (omit == 0) return;
   skip_omitted_block(state, omit);

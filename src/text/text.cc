@@ -72,6 +72,12 @@ int compare(std::string_view a, std::string_view b) {
 }
 
 bool begins_with(std::string_view token, std::string_view keyword) {
+  // A keyword that does not end in a blank or NUL keeps all its bytes under
+  // the comparison rule, so the token's first bytes must be exactly those.
+  if (!keyword.empty() && keyword.back() != ' ' && keyword.back() != '\0') {
+    return token.size() >= keyword.size() &&
+           std::memcmp(token.data(), keyword.data(), keyword.size()) == 0;
+  }
   return compare(token.substr(0, keyword.size()), keyword) == 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -305,3 +306,29 @@ TEST(Wraparound, SixteenAndThirtyTwoBitTwosComplement) {
 
 }  // namespace
 }  // namespace quantor::testing
+
+namespace quantor {
+namespace {
+
+// begins_with answers what the comparison rule answers for the token's first
+// characters, for keywords with and without trailing blanks and NULs.
+TEST(BeginsWith, AgreesWithTheComparisonRuleOnRandomTexts) {
+  std::mt19937 random(11);
+  static const char kAlphabet[] = "AB \0.";
+  auto text = [&](std::size_t max) {
+    std::string t;
+    for (std::size_t n = random() % (max + 1); n > 0; --n)
+      t += kAlphabet[random() % 5];
+    return t;
+  };
+  for (int i = 0; i < 50000; ++i) {
+    std::string token = text(8);
+    std::string keyword = text(5);
+    ASSERT_EQ(begins_with(token, keyword),
+              compare(std::string_view(token).substr(0, keyword.size()), keyword) == 0)
+        << ::testing::PrintToString(token) << " " << ::testing::PrintToString(keyword);
+  }
+}
+
+}  // namespace
+}  // namespace quantor
