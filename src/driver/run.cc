@@ -13,6 +13,7 @@
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
 #include "scan/file_analyser.h"
+#include "scan/keywords.h"
 #include "scan/map_reader.h"
 #include "scan/module_scanner.h"
 #include "scan/normaliser.h"
@@ -117,7 +118,7 @@ void read_global_data(RunState& state) {
   for (;;) {
     next_line(state);
     if (state.end_of_input_flag == 'E') return;
-    if (compare(skip_white_space(state.current_line), "CODE") == 0) return;
+    if (is_code_line(state.current_line)) return;
     if (is_blank(substring(state.current_line, 1, 1))) continue;
     normalise_line(state);
     bool labelled = !is_blank(state.label);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "driver/diagnostics.h"
+#include "scan/keywords.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"
 #include "text/text.h"
@@ -10,10 +11,6 @@
 namespace quantor {
 
 namespace {
-
-bool is_closer(const std::string& token) {
-  return compare(token, ".") == 0 || compare(token, "END") == 0;
-}
 
 // The text between "DRIVER('" and the next quote of the header line.
 std::string driver_name(std::string_view line) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/diagnostics.h"
+#include "scan/keywords.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"
 #include "text/text.h"
@@ -10,10 +11,6 @@
 namespace quantor {
 
 namespace {
-
-bool is_closer(const std::string& token) {
-  return compare(token, ".") == 0 || compare(token, "END") == 0;
-}
 
 // The module file name of a MODULE entry: token 1 from position 9 up to the
 // quote at or after position 10, with ".CLA" appended unless it begins with "%".

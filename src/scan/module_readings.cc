@@ -1,5 +1,6 @@
 #include "scan/module_readings.h"
 
+#include "scan/keywords.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"
 #include "text/console.h"
@@ -69,14 +70,6 @@ std::unique_ptr<ModuleReading> read_module(RunState& state,
 }
 
 }  // namespace
-
-bool is_code_line(const std::string& line) {
-  return compare(skip_white_space(line), "CODE") == 0;
-}
-
-bool starts_procedure(const std::string& token) {
-  return begins_with(token, "PROCED") || begins_with(token, "FUNCTI");
-}
 
 std::string header_key(std::string_view name) {
   std::size_t n = name.size();

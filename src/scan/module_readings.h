@@ -38,18 +38,18 @@ struct ReadingMark {
 
 // One module file read from its top to its end.
 struct ModuleReading {
-  std::string output;  // everything the reader wrote
+  std::string output;                 // everything the reader wrote
   std::vector<std::string> messages;  // the message lines among it, in order
   bool fatal = false;  // the reading ended in a fatal stop ("Fatal error" ends `output`)
   ReadingMark end;     // at the end of the file, or at the fatal stop
-  std::optional<ReadingMark> code_line;        // the first CODE line: the " Main" header
+  std::optional<ReadingMark> code_line;  // the first CODE line: the " Main" header
   // The first header of each label that names a procedure of the MAP.
   std::map<std::string, ReadingMark> headers;
 };
 
 struct ModuleReadings {
   std::map<std::string, std::unique_ptr<ModuleReading>> by_file;  // by source file name
-  std::set<std::string> procedure_names;  // as header_key() gives them
+  std::set<std::string> procedure_names;                          // as header_key() gives them
 };
 
 // The reading of the file named by the source file name, made on first use.
@@ -65,12 +65,6 @@ const ReadingMark* find_header_mark(const ModuleReading& reading, const std::str
 // positions of the source and include files. (The header line itself is not
 // restored: the counting reads a new line before it looks at one.)
 void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
-
-// True when `line`, left-justified, is the one word CODE.
-bool is_code_line(const std::string& line);
-
-// True when `token` begins a procedure: PROCED or FUNCTI.
-bool starts_procedure(const std::string& token);
 
 // A label or procedure name as the header search compares it: without its
 // trailing blanks and NULs.

@@ -5,6 +5,7 @@
 #include "driver/diagnostics.h"
 #include "driver/exit_status.h"
 #include "scan/file_analyser.h"
+#include "scan/keywords.h"
 #include "scan/module_readings.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"

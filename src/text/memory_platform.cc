@@ -18,11 +18,6 @@ bool directory_exists(const std::map<std::string, std::string>& files,
   return false;
 }
 
-bool is_drive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
 std::string normalise_name(std::string_view name) {
   std::string out;
   for (char c : name)
@@ -41,7 +36,7 @@ void MemoryPlatform::add_file(const std::string& name, std::string contents) {
 std::int16_t MemoryPlatform::read_file(std::string_view name, std::string& contents) {
   contents.clear();
   if (name.empty()) return kFileNotFound;
-  if (is_drive(name)) return kPathNotFound;
+  if (has_drive_designator(name)) return kPathNotFound;
   std::string wanted = normalise_name(name);
   std::size_t slash = wanted.rfind('/');
   std::string directory = slash == std::string::npos ? "" : wanted.substr(0, slash);

@@ -6,6 +6,11 @@
 
 namespace quantor {
 
+bool has_drive_designator(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
 std::int16_t Platform::read_shared(std::string_view name,
                                    std::shared_ptr<const std::string>& bytes) {
   bytes.reset();

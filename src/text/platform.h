@@ -71,6 +71,10 @@ class CachingPlatform : public Platform {
   std::map<std::string, Entry, std::less<>> entries_;
 };
 
+// True when `name` starts with a drive designator (a letter and ":"), which
+// cannot be resolved on this platform: opening such a name gives 3.
+bool has_drive_designator(std::string_view name);
+
 // The clock value of a time of day.
 std::int32_t make_clock_value(int hours, int minutes, int seconds, int hundredths);
 

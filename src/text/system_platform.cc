@@ -210,10 +210,7 @@ class RawTerminal {
 std::int16_t SystemPlatform::read_file(std::string_view name, std::string& contents) {
   contents.clear();
   if (name.empty()) return kFileNotFound;
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
-    return kPathNotFound;
-  }
+  if (has_drive_designator(name)) return kPathNotFound;
   std::vector<std::string> parts;
   std::string part;
   for (char c : name) {

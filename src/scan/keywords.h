@@ -1,0 +1,21 @@
+// The keyword tests on lines and tokens that more than one scanner makes.
+#ifndef QUANTOR_SCAN_KEYWORDS_H_
+#define QUANTOR_SCAN_KEYWORDS_H_
+
+#include <string_view>
+
+namespace quantor {
+
+// True when `line`, left-justified, is the one word CODE (a comment behind it
+// prevents the match).
+bool is_code_line(std::string_view line);
+
+// True when `token` begins a procedure header: PROCED or FUNCTI.
+bool starts_procedure(std::string_view token);
+
+// True when `token` closes a structure: "." or END.
+bool is_closer(std::string_view token);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_SCAN_KEYWORDS_H_
