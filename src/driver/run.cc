@@ -130,7 +130,7 @@ void read_global_data(RunState& state) {
 
 void add_main_row(RunState& state) {
   state.procedures.clear_record();
-  state.procedures.record.procedure_name = " Main";
+  state.procedures.record.procedure_name = kMainProcedureName;
   state.procedures.record.module_number = 1;
   state.procedures.append(state.error);
   if (state.error.code != kNoError) fatal_error(state, "unexpected error add(modules) ");

@@ -57,6 +57,10 @@ constexpr std::size_t kProcedureNameSize = 41;  // terminated text
 constexpr std::size_t kFileLabelSize = 41;      // terminated text
 constexpr std::size_t kDriverNameWidth = 16;    // fixed text
 
+// The name of the row for the main program's own code: a leading blank sorts
+// it before every name read from the MAP.
+constexpr char kMainProcedureName[] = " Main";
+
 // The procedure status values (the open error codes of a module file are kept
 // as they are).
 constexpr std::int16_t kStatusScanned = 0;

@@ -15,8 +15,6 @@ namespace quantor {
 
 namespace {
 
-constexpr char kMainProcedureName[] = " Main";
-
 // Reads from the top of the file up to the procedure's header. False when the
 // file ends first.
 bool read_to_header(RunState& state) {
