@@ -92,7 +92,8 @@ const ModuleReading& module_reading(RunState& state) {
 }
 
 const ReadingMark* find_header_mark(const ModuleReading& reading, const std::string& name) {
-  if (compare(name, kMainProcedureName) == 0) return reading.code_line ? &*reading.code_line : nullptr;
+  if (compare(name, kMainProcedureName) == 0)
+    return reading.code_line ? &*reading.code_line : nullptr;
   auto found = reading.headers.find(header_key(name));
   return found == reading.headers.end() ? nullptr : &found->second;
 }
