@@ -22,6 +22,15 @@ namespace quantor {
 // (defined by the scanner).
 struct ModuleReadings;
 
+struct RunState;
+
+// Is shown every line the line reader delivers, right after it is delivered.
+class LineWatch {
+ public:
+  virtual ~LineWatch() = default;
+  virtual void delivered(const RunState& state) = 0;
+};
+
 constexpr std::size_t kNameSize = 64;    // terminated texts of file names
 constexpr std::size_t kLabelWidth = 40;  // fixed text
 constexpr std::size_t kTokenSlots = 16;
@@ -94,6 +103,8 @@ struct RunState {
   // or by replaying the remembered readings of each module file.
   bool plain_module_reads = false;
   std::shared_ptr<ModuleReadings> module_readings;
+  // Set while a module file is read ahead of its scans.
+  LineWatch* line_watch = nullptr;
 
   std::int32_t start_time = 0;
   std::int32_t effort_points = 0;

@@ -10,6 +10,14 @@
 // to the header, whether a generated-procedure marker was skipped, and the
 // reader's position there. The scan writes and adds the same, takes over the
 // position and counts its own lines as before.
+//
+// The reading also counts, as it passes them, the lines of each procedure
+// whose header it finds while no other procedure is being counted (every
+// header but those inside a FILE declaration or met while another count was
+// open). The scan of such a procedure takes the remembered counters as they
+// are. A count that meets a labelled FILE declaration is given up (the FILE
+// analyser adds rows to the files table, which belongs to the run); that
+// procedure's scan counts live from its header.
 #ifndef QUANTOR_SCAN_MODULE_READINGS_H_
 #define QUANTOR_SCAN_MODULE_READINGS_H_
 
@@ -25,6 +33,17 @@
 
 namespace quantor {
 
+// What counting one procedure from its header gave, and where the reading of
+// the file was when the count ended.
+struct CountedProcedure {
+  ProcedureRecord counters;        // line counters and screen and report marks
+  std::int32_t points_added = 0;   // by the reader and the embedded blocks after the header
+  std::size_t output_end = 0;      // bytes the reader had written when the count ended
+  std::size_t messages_end = 0;    // message lines written by then
+  bool generated = false;          // a generated-procedure marker was skipped by then
+  bool fatal = false;              // the count ended in a fatal stop
+};
+
 // The reader at one delivered line of the reading from the top.
 struct ReadingMark {
   std::size_t output_end = 0;      // bytes the reader had written up to here
@@ -34,6 +53,7 @@ struct ReadingMark {
   TextFile source_file;
   TextFile include_file;
   char include_flag = ' ';
+  std::optional<CountedProcedure> counted;  // the count from this header, when the reading made it
 };
 
 // One module file read from its top to its end.
@@ -65,6 +85,12 @@ const ReadingMark* find_header_mark(const ModuleReading& reading, const std::str
 // positions of the source and include files. (The header line itself is not
 // restored: the counting reads a new line before it looks at one.)
 void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
+
+// Finishes the scan of the current row from `mark`, whose count the reading
+// made: writes and adds what the scan would write and add from the top of the
+// file through its count, and writes the row back with the counted figures
+// (or ends the run when the count ended in a fatal stop).
+void replay_count(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
 
 // A label or procedure name as the header search compares it: without its
 // trailing blanks and NULs.

@@ -33,9 +33,7 @@ bool read_to_header(RunState& state) {
 // Goes to the procedure's header as read_to_header() does, by way of the
 // remembered reading of the module: the same messages, points, generated
 // flag and reader position.
-bool resume_at_header(RunState& state) {
-  const ModuleReading& reading = module_reading(state);
-  const ReadingMark* mark = find_header_mark(reading, state.procedures.record.procedure_name);
+bool resume_at_header(RunState& state, const ModuleReading& reading, const ReadingMark* mark) {
   resume_at(state, reading, mark ? *mark : reading.end);
   if (mark) return true;
   if (reading.fatal) end_run(state.console, "", kExitFatal);
@@ -43,25 +41,26 @@ bool resume_at_header(RunState& state) {
   return false;
 }
 
-// Adds the effort of an embedded-code block of `lines` counted lines.
-void add_embed_effort(RunState& state, std::int16_t lines) {
+// The effort of an embedded-code block of `lines` counted lines.
+std::int64_t embed_effort(const RunState& state, std::int16_t lines) {
   std::int16_t weight = lines > 20 ? state.weights.line_weight : state.weights.short_embed_weight;
-  add32(state.effort_points, static_cast<std::int64_t>(lines) * weight);
+  return static_cast<std::int64_t>(lines) * weight;
 }
 
-// Counts the procedure's lines, from the line after its header.
-void count_procedure(RunState& state) {
+}  // namespace
+
+bool count_procedure(RunState& state, bool analyse_files, std::int32_t& embed_points) {
   ProcedureRecord& row = state.procedures.record;
   row.line_count = 1;
   state.embed_line_counter = 0;
   for (;;) {
-    if (state.source_file.at_end(state.error)) return;
+    if (state.source_file.at_end(state.error)) return true;
     next_line(state);
-    if (state.end_of_input_flag == 'E') return;
+    if (state.end_of_input_flag == 'E') return true;
     if (is_blank(state.current_line)) continue;
     normalise_line(state);
     const std::string& token = state.token(1);
-    if (starts_procedure(token)) return;
+    if (starts_procedure(token)) return true;
 
     count_procedure_line(state);
     if (state.embed_line_counter > 0) {
@@ -69,12 +68,15 @@ void count_procedure(RunState& state) {
     }
     bool labelled = !is_blank(state.label);
     if (compare(substring(token, 1, 9), "ENDEMBED ") == 0) {
-      add_embed_effort(state, state.embed_line_counter);
+      std::int64_t effort = embed_effort(state, state.embed_line_counter);
+      add32(state.effort_points, effort);
+      add32(embed_points, effort);
       state.embed_line_counter = 0;
     } else if (begins_with(token, "EMBED(")) {
       add32(row.embedded_block_count, 1);
       state.embed_line_counter = 1;
     } else if (begins_with(token, "FILE,") && labelled) {
+      if (!analyse_files) return false;
       add32(row.file_declaration_count, 1);
       analyse_file_declaration(state);
     } else if (labelled) {
@@ -84,8 +86,6 @@ void count_procedure(RunState& state) {
     }
   }
 }
-
-}  // namespace
 
 void scan_procedure(RunState& state) {
   ProcedureRecord& row = state.procedures.record;
@@ -102,14 +102,27 @@ void scan_procedure(RunState& state) {
   row.screen_mark = 'N';
   row.report_mark = 'N';
 
-  bool plain = state.plain_module_reads || state.trace_flag == 1;
-  if (!(plain ? read_to_header(state) : resume_at_header(state))) {
+  bool found;
+  if (state.plain_module_reads || state.trace_flag == 1) {
+    found = read_to_header(state);
+  } else {
+    const ModuleReading& reading = module_reading(state);
+    const ReadingMark* mark = find_header_mark(reading, row.procedure_name);
+    if (mark != nullptr && mark->counted) {
+      replay_count(state, reading, *mark);
+      close_source_file(state);
+      return;
+    }
+    found = resume_at_header(state, reading, mark);
+  }
+  if (!found) {
     row.procedure_status = kStatusLabelNotFound;
     state.procedures.write_back(state.error);
     close_source_file(state);
     return;
   }
-  count_procedure(state);
+  std::int32_t embed_points = 0;
+  count_procedure(state, true, embed_points);
   row.generated_mark = state.generated_flag;
   state.procedures.write_back(state.error);
   close_source_file(state);

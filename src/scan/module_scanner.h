@@ -2,9 +2,19 @@
 #ifndef QUANTOR_SCAN_MODULE_SCANNER_H_
 #define QUANTOR_SCAN_MODULE_SCANNER_H_
 
+#include <cstdint>
+
 #include "model/run_state.h"
 
 namespace quantor {
+
+// Counts the lines of the procedure whose header is the line delivered last,
+// into the procedures-table record, up to the next procedure header or the
+// end of the file. Adds the effort of every embedded-code block it closes to
+// the effort points and to `embed_points` (32-bit sums). A labelled FILE
+// declaration is analysed when `analyse_files` is set; else the count stops
+// there and answers false (its counters are then incomplete).
+bool count_procedure(RunState& state, bool analyse_files, std::int32_t& embed_points);
 
 // Requires the procedures-table record to hold the current row and the source
 // file name to name its module file. Opens the file (a failed open writes the

@@ -120,6 +120,25 @@ void skip_omitted_block(RunState& state, int omit) {
   }
 }
 
+// Delivers the next logical line (next_line() without the line watch).
+void deliver_line(RunState& state) {
+  if (state.include_flag == 'O') state.include_flag = 'Y';
+  read_physical_line(state);
+  if (at_end_of_input(state)) return;
+
+  if (begins_with(skip_white_space(state.current_line), "INCLUDE(")) {
+    follow_include(state);
+    if (at_end_of_input(state)) return;
+  } else {
+    join_continuation_lines(state);
+  }
+
+  if (begins_with(skip_white_space(state.current_line), "!")) return;
+  int omit = search("OMIT(", current_text(state));  // never in the blank tail
+  if (omit == 0) return;
+  skip_omitted_block(state, omit);
+}
+
 }  // namespace
 
 std::string_view current_text(const RunState& state) {
@@ -139,21 +158,8 @@ void close_source_file(RunState& state) {
 }
 
 void next_line(RunState& state) {
-  if (state.include_flag == 'O') state.include_flag = 'Y';
-  read_physical_line(state);
-  if (at_end_of_input(state)) return;
-
-  if (begins_with(skip_white_space(state.current_line), "INCLUDE(")) {
-    follow_include(state);
-    if (at_end_of_input(state)) return;
-  } else {
-    join_continuation_lines(state);
-  }
-
-  if (begins_with(skip_white_space(state.current_line), "!")) return;
-  int omit = search("OMIT(", current_text(state));  // never in the blank tail
-  if (omit == 0) return;
-  skip_omitted_block(state, omit);
+  deliver_line(state);
+  if (state.line_watch != nullptr && !at_end_of_input(state)) state.line_watch->delivered(state);
 }
 
 }  // namespace quantor
