@@ -95,7 +95,7 @@ TEST(BothWays, EveryFixtureGivesTheSameOutput) {
 // missing, nested), omitted blocks, markers, continued lines, FILE
 // declarations, embedded blocks.
 std::string random_line(std::mt19937& random, int procedures) {
-  static const char* const kLines[] = {
+  static const std::string kLines[] = {
       "  X = 1",
       "  ! a comment",
       "LBL ! labelled comment",
@@ -122,6 +122,20 @@ std::string random_line(std::mt19937& random, int procedures) {
       "R REPORT",
       "RT ROUTINE",
       "  SUB PROCEDURE",
+      // Lines that only the reader's full path can deliver, and their near misses.
+      "\tX = 1\t! tabbed",
+      "  include('part.inc')",
+      "  Include ('PART.INC')",
+      "  x = 1  ! omit('**') in a comment",
+      "  y = 2 ; omit('**')",
+      "  s = 'a|b'  |  ",
+      "  lone\rcarriage return",
+      std::string("  nul") + '\0' + "byte",
+      "p1 procedure ! lower case header",
+      "  code",
+      std::string(255, 'L'),
+      std::string(256, 'M'),
+      std::string(300, ' ') + "X",
   };
   std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kLines)) + 2);
   int choice = pick(random);

@@ -246,6 +246,7 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   CachingPlatform cached_files(json ? static_cast<Platform&>(watched_clock) : platform);
   RunState state(text_output, cached_files);
   state.plain_module_reads = options.plain_module_reads;
+  state.plain_lines = options.plain_module_reads;
   state.keep_messages = json;
   JsonRunSummary summary;
   int status;

@@ -17,7 +17,9 @@ std::string banner();
 struct RunOptions {
   // Read every module from its top for every procedure, as the rules describe
   // the reading, instead of replaying what an earlier reading of the same
-  // module delivered. Trace mode always reads this way.
+  // module delivered, and deliver every line through the line reader's full
+  // path, without its shortcut for plain lines. Trace mode always reads the
+  // modules this way.
   bool plain_module_reads = false;
 };
 

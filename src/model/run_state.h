@@ -102,6 +102,8 @@ struct RunState {
   // How the module scanner reads: from the top for every procedure (plain),
   // or by replaying the remembered readings of each module file.
   bool plain_module_reads = false;
+  // Every line goes through the line reader's full path (no plain-line path).
+  bool plain_lines = false;
   std::shared_ptr<ModuleReadings> module_readings;
   // Set while a module file is read ahead of its scans.
   LineWatch* line_watch = nullptr;

@@ -120,6 +120,36 @@ void skip_omitted_block(RunState& state, int omit) {
   }
 }
 
+// Delivers the next line at once when it is a plain line (TextFile) that
+// needs none of the reader's other work: not an INCLUDE statement, not
+// continued, and holding no "OMIT(" unless it is a comment. The full path
+// delivers such a line unchanged after reading it, so this gives the same
+// line and state. False when the line is not such a line; the current line
+// may then be overwritten, which the full path's read makes good.
+bool deliver_plain_line(RunState& state) {
+  if (state.include_flag == 'O') state.include_flag = 'Y';
+  TextFile& file = state.include_flag != ' ' ? state.include_file : state.source_file;
+  TextFile::PlainLine plain;
+  std::string& line = state.current_line;
+  if (line.size() != kRecordSize || !file.peek_plain_line(plain)) return false;
+  const std::size_t n = plain.text.size();
+  upper_copy(plain.text, line.data());
+  if (state.current_line_end > n) {
+    std::fill(line.begin() + static_cast<std::ptrdiff_t>(n),
+              line.begin() + static_cast<std::ptrdiff_t>(state.current_line_end), ' ');
+  }
+  state.current_line_end = n;
+
+  // No byte of a plain line is below 0x20, so blanks are its only white space.
+  std::string_view text = trim(std::string_view(line.data(), n));
+  std::string_view from_first = skip_white_space(text);
+  if (begins_with(from_first, "INCLUDE(")) return false;
+  if (!text.empty() && text.back() == '|') return false;
+  if (!begins_with(from_first, "!") && text.find("OMIT(") != std::string_view::npos) return false;
+  file.take(plain);
+  return true;
+}
+
 // Delivers the next logical line (next_line() without the line watch).
 void deliver_line(RunState& state) {
   if (state.include_flag == 'O') state.include_flag = 'Y';
@@ -158,7 +188,7 @@ void close_source_file(RunState& state) {
 }
 
 void next_line(RunState& state) {
-  deliver_line(state);
+  if (state.plain_lines || !deliver_plain_line(state)) deliver_line(state);
   if (state.line_watch != nullptr && !at_end_of_input(state)) state.line_watch->delivered(state);
 }
 

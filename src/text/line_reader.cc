@@ -1,6 +1,9 @@
 #include "text/line_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "text/text.h"
 
@@ -93,6 +96,46 @@ bool TextFile::read_next(std::string& record, ErrorState& error) {
     }
   }
   last_length_ = stored;
+  return true;
+}
+
+bool TextFile::peek_plain_line(PlainLine& line) const {
+  if (!open_) return false;
+  const std::string& data = *data_;
+  const std::size_t size = data.size();
+  const std::size_t limit = std::min(size, position_ + kRecordSize);
+  const char* bytes = data.data();
+  // Eight bytes at a time: (w - 0x20..) & ~w & 0x80.. has a high bit set in
+  // the first byte below 0x20, and none in the bytes before it (on a
+  // little-endian machine, where they are the word's low bytes).
+  std::size_t end = position_;
+  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+  for (; kLittleEndian && end + 8 <= limit; end += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + end, sizeof word);
+    std::uint64_t low = (word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL;
+    if (low != 0) {
+      end += static_cast<std::size_t>(std::countr_zero(low)) / 8;
+      break;
+    }
+  }
+  while (end < limit && static_cast<unsigned char>(bytes[end]) >= 0x20)
+    ++end;
+  if (end - position_ >= kRecordSize) return false;
+  std::size_t next = end;
+  if (end < size) {
+    if (bytes[end] == '\n') {
+      next = end + 1;
+    } else if (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n') {
+      next = end + 2;
+    } else {
+      return false;
+    }
+  } else if (end == position_) {
+    return false;  // no byte left
+  }
+  line.text = std::string_view(bytes + position_, end - position_);
+  line.next_position = next;
   return true;
 }
 

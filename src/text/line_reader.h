@@ -32,6 +32,22 @@ class TextFile {
   // (record all blanks); 37 when the handle is not open.
   bool read_next(std::string& record, ErrorState& error);
 
+  // A plain line is one that read_next() stores byte for byte: fewer than 256
+  // bytes, none below 0x20 (so no TAB, CR or Ctrl-Z inside), ended by LF, by
+  // CR LF or by the end of the data. Most source lines are plain.
+  struct PlainLine {
+    std::string_view text;  // the line's bytes, without its line end
+    std::size_t next_position = 0;
+  };
+  // The next line, without moving, when it is plain. False when it is not,
+  // when no line is left or when the handle is closed.
+  bool peek_plain_line(PlainLine& line) const;
+  // Moves past the line that peek_plain_line() gave, as read_next() would.
+  void take(const PlainLine& line) {
+    position_ = line.next_position;
+    last_length_ = line.text.size();
+  }
+
   // The number of record bytes the last successful read filled (the rest of
   // the record is blank padding).
   std::size_t last_length() const { return last_length_; }

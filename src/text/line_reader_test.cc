@@ -55,12 +55,14 @@ class LineReaderTest : public ::testing::Test {
   TextFile file_;
 };
 
-TEST_F(LineReaderTest, LinesOfVariousFilesAreDeliveredAsRecords) {
-  struct Case {
-    std::string name;
-    std::string contents;
-    std::vector<std::string> lines;  // without their padding
-  };
+struct ReaderCase {
+  std::string name;
+  std::string contents;
+  std::vector<std::string> lines;  // without their padding
+};
+
+// Files of awkward shapes and the lines a reader delivers from them.
+std::vector<ReaderCase> reader_cases() {
   const std::string s300 = [] {
     std::string s;
     for (int i = 0; i < 300; ++i)
@@ -70,7 +72,7 @@ TEST_F(LineReaderTest, LinesOfVariousFilesAreDeliveredAsRecords) {
   const std::string s256 = s300.substr(0, 256);
   const std::string controls("A\0\x01\x7F\xFF", 5);  // NUL and other control bytes
   const std::string s250 = s300.substr(0, 250);
-  const std::vector<Case> cases = {
+  return {
       {"TabAfterOneByte", "A\tB\r\n", {"A       B"}},
       {"TabFirst", "\tX\r\n", {"        X"}},
       {"TabAfterThreeBytes", "ABC\tD\r\n", {"ABC     D"}},
@@ -94,7 +96,11 @@ TEST_F(LineReaderTest, LinesOfVariousFilesAreDeliveredAsRecords) {
       {"CtrlZInsideALineEndsIt", "AB" + kCtrlZ + "CD\r\nEF\r\n", {"AB"}},
       {"CtrlZAfterLineEnd", "ONE\r\n" + kCtrlZ + "TWO\r\n", {"ONE"}},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(LineReaderTest, LinesOfVariousFilesAreDeliveredAsRecords) {
+  const std::vector<ReaderCase> cases = reader_cases();
+  for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
     open_with(c.contents);
     std::vector<std::string> expected;
@@ -109,6 +115,71 @@ TEST_F(LineReaderTest, LinesOfVariousFilesAreDeliveredAsRecords) {
     EXPECT_TRUE(file_.at_end(error_));
     file_.close(error_);
     EXPECT_EQ(error_.code, kNoError);
+  }
+}
+
+// Taking plain lines where they are offered, and reading the rest, delivers
+// what reading every line delivers, and leaves the handle at the same place.
+TEST_F(LineReaderTest, PlainLinesTakenGiveTheSameRecordsAsReading) {
+  for (const ReaderCase& c : reader_cases()) {
+    SCOPED_TRACE(c.name);
+    open_with(c.contents);
+    const std::vector<std::string> expected = read_to_end();
+    file_.close(error_);
+    open_with(c.contents);
+    std::vector<std::string> lines;
+    std::string record;
+    TextFile::PlainLine plain;
+    for (;;) {
+      if (file_.peek_plain_line(plain)) {
+        file_.take(plain);
+        EXPECT_EQ(file_.last_length(), plain.text.size());
+        lines.push_back(record_of(std::string(plain.text)));
+      } else if (file_.read_next(record, error_)) {
+        lines.push_back(record);
+      } else {
+        break;
+      }
+    }
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(visible(lines[i]), visible(expected[i]));
+    }
+    EXPECT_TRUE(file_.at_end(error_));
+    file_.close(error_);
+  }
+}
+
+TEST_F(LineReaderTest, OnlyShortLinesOfPrintableBytesArePlain) {
+  const std::string s256(256, 'A');
+  const struct {
+    std::string contents;
+    bool plain;
+    std::string text;
+  } cases[] = {
+      {"ONE\r\nTWO", true, "ONE"},
+      {"ONE", true, "ONE"},
+      {"\nX", true, ""},
+      {s256.substr(0, 255) + "\n", true, s256.substr(0, 255)},
+      {s256 + "\n", false, ""},
+      {"A\tB\n", false, ""},
+      {"A\rB\n", false, ""},
+      {"A\r", false, ""},
+      {std::string("A\0B\n", 4), false, ""},
+      {"AB" + kCtrlZ + "\n", false, ""},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(visible(c.contents));
+    open_with(c.contents);
+    TextFile::PlainLine plain;
+    ASSERT_EQ(file_.peek_plain_line(plain), c.plain);
+    if (c.plain) {
+      EXPECT_EQ(plain.text, c.text);
+    }
+    file_.close(error_);
+    EXPECT_FALSE(file_.peek_plain_line(plain));  // closed handle
   }
 }
 

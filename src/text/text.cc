@@ -143,9 +143,9 @@ std::string upper(std::string_view t) {
   return out;
 }
 
-void upper_in_place(std::string& t, std::size_t length) {
-  std::size_t n = std::min(length, t.size());
-  char* p = t.data();
+void upper_copy(std::string_view from, char* to) {
+  const std::size_t n = from.size();
+  const char* p = from.data();
   std::size_t i = 0;
   // Eight bytes at a time: the high bit of each byte of `mask` is set where the
   // byte is a to z (bytes from 128 on excluded), and becomes the 0x20 that
@@ -160,11 +160,16 @@ void upper_in_place(std::string& t, std::size_t length) {
     std::uint64_t beyond_z = (word & kLow7) + (0x80 - 'z' - 1) * kOnes;
     std::uint64_t mask = at_least_a & ~beyond_z & ~word & kHigh;
     word ^= mask >> 2;
-    std::memcpy(p + i, &word, sizeof word);
+    std::memcpy(to + i, &word, sizeof word);
   }
   for (; i < n; ++i) {
-    if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - ('a' - 'A'));
+    char c = p[i];
+    to[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
   }
+}
+
+void upper_in_place(std::string& t, std::size_t length) {
+  upper_copy(std::string_view(t.data(), std::min(length, t.size())), t.data());
 }
 
 std::string number_text(std::int64_t n) {

@@ -71,6 +71,8 @@ std::string_view trim(std::string_view t);
 std::string upper(std::string_view t);
 // The same, in place, for the first `length` bytes of `t` only.
 void upper_in_place(std::string& t, std::size_t length = std::string::npos);
+// The same, written to `to` (room for from.size() bytes; `to` may be from.data()).
+void upper_copy(std::string_view from, char* to);
 
 // True when `t` holds a byte other than blank and NUL at or after 0-based
 // position `from`.
