@@ -1,6 +1,7 @@
-// The module scanner reads each module once and replays that reading for every
-// procedure of the module; reading every module from its top for every
-// procedure must give the same bytes and the same exit status. These tests run
+// The module scanner reads each module once (on worker threads, ahead of the
+// scans, unless told otherwise) and replays that reading for every procedure
+// of the module; reading every module from its top for every procedure must
+// give the same bytes and the same exit status. These tests run
 // both ways over every end-to-end fixture and over generated applications.
 #include <gtest/gtest.h>
 
@@ -34,26 +35,32 @@ class DiskFiles : public Platform {
   SystemPlatform disk_;
 };
 
-RunResult run_way(const std::vector<std::string>& words, Platform& platform, bool plain) {
+RunResult run_way(const std::vector<std::string>& words, Platform& platform, bool plain,
+                  unsigned reading_threads) {
   StringConsole console;
   RunResult result;
   RunOptions options;
   options.plain_module_reads = plain;
+  options.reading_threads = reading_threads;
   result.status = run(words, platform, console, options);
   result.output = console.text();
   return result;
 }
 
 // The text report and the JSON document (which also lists the message lines)
-// are the same both ways.
+// are the same both ways, with the readings made as the scans want them and
+// made ahead on worker threads.
 void expect_same_both_ways(const std::vector<std::string>& words, Platform& platform) {
   std::vector<std::string> json_words = words;
   json_words.push_back("--json");
   for (const auto& w : {words, json_words}) {
-    RunResult plain = run_way(w, platform, true);
-    RunResult replayed = run_way(w, platform, false);
-    EXPECT_EQ(replayed.status, plain.status);
-    EXPECT_EQ(visible(replayed.output), visible(plain.output));
+    RunResult plain = run_way(w, platform, true, 1);
+    for (unsigned threads : {1U, 3U}) {
+      SCOPED_TRACE("reading threads " + std::to_string(threads));
+      RunResult replayed = run_way(w, platform, false, threads);
+      EXPECT_EQ(replayed.status, plain.status);
+      EXPECT_EQ(visible(replayed.output), visible(plain.output));
+    }
   }
 }
 

@@ -1,8 +1,11 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "driver/diagnostics.h"
@@ -15,6 +18,7 @@
 #include "scan/file_analyser.h"
 #include "scan/keywords.h"
 #include "scan/map_reader.h"
+#include "scan/module_readings.h"
 #include "scan/module_scanner.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"
@@ -136,7 +140,27 @@ void add_main_row(RunState& state) {
   if (state.error.code != kNoError) fatal_error(state, "unexpected error add(modules) ");
 }
 
+// The module files of the procedures to scan, each once, in the order of the
+// scans.
+std::vector<std::string> module_files_to_scan(const RunState& state) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  const auto& modules = state.modules.rows();
+  for (const ProcedureRecord& row : state.procedures.rows()) {
+    if (row.procedure_status != kStatusScanned) continue;
+    auto module = std::lower_bound(
+        modules.begin(), modules.end(), row.module_number,
+        [](const ModuleRecord& m, std::int16_t number) { return m.module_number < number; });
+    if (module == modules.end() || module->module_number != row.module_number) continue;
+    if (seen.insert(module->module_file).second) files.push_back(module->module_file);
+  }
+  return files;
+}
+
 void measure_procedures(RunState& state) {
+  if (!state.plain_module_reads && state.trace_flag != 1) {
+    read_modules_ahead(state, module_files_to_scan(state), state.reading_threads);
+  }
   std::size_t n = state.procedures.count();
   for (std::size_t row_index = 1; row_index <= n; ++row_index) {
     state.procedures.fetch(row_index, state.error);
@@ -247,6 +271,10 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   RunState state(text_output, cached_files);
   state.plain_module_reads = options.plain_module_reads;
   state.plain_lines = options.plain_module_reads;
+  state.reading_threads = options.reading_threads;
+  if (state.reading_threads == 0) {
+    state.reading_threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+  }
   state.keep_messages = json;
   JsonRunSummary summary;
   int status;

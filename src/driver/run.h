@@ -21,6 +21,9 @@ struct RunOptions {
   // path, without its shortcut for plain lines. Trace mode always reads the
   // modules this way.
   bool plain_module_reads = false;
+  // Threads that read module files ahead of their scans: 0 for one per
+  // hardware thread (at most 8), 1 for none.
+  unsigned reading_threads = 0;
 };
 
 // Runs the program on the command-line `words` (the arguments, without the

@@ -104,6 +104,9 @@ struct RunState {
   bool plain_module_reads = false;
   // Every line goes through the line reader's full path (no plain-line path).
   bool plain_lines = false;
+  // Worker threads that make the module readings ahead of the scans (below 2:
+  // none; each reading is made when its first scan wants it).
+  unsigned reading_threads = 1;
   std::shared_ptr<ModuleReadings> module_readings;
   // Set while a module file is read ahead of its scans.
   LineWatch* line_watch = nullptr;

@@ -36,7 +36,7 @@ void count_procedure_line(RunState& state) {
   if (bang > 0) add32(row.comment_length, length - bang);
 }
 
-void analyse_file_declaration(RunState& state) {
+void read_file_declaration(RunState& state) {
   state.files.clear_record();
   FileRecord& file = state.files.record;
   std::uint8_t depth = 2;
@@ -82,9 +82,16 @@ void analyse_file_declaration(RunState& state) {
       add32(file.other_count, 1);
     }
   }
+}
 
+void add_file_row(RunState& state) {
   state.files.append(state.error);
   if (state.error.code != kNoError) fatal_error(state, "unexpected error add(files) ");
+}
+
+void analyse_file_declaration(RunState& state) {
+  read_file_declaration(state);
+  add_file_row(state);
 }
 
 }  // namespace quantor

@@ -16,9 +16,15 @@ void count_procedure_line(RunState& state);
 
 // Requires the FILE header line as the current line, normalised. Reads the
 // declaration up to the line that closes it (or the end of the source file),
-// counting its lines for the procedure, and appends one files-table row with
-// the label, the driver name and the counts of keys, memos, fields, strings,
-// other fields and groups. A failed append is a fatal stop.
+// counting its lines for the procedure, into the files-table record: the
+// label, the driver name and the counts of keys, memos, fields, strings,
+// other fields and groups.
+void read_file_declaration(RunState& state);
+
+// Appends the files-table record as a row. A failed append is a fatal stop.
+void add_file_row(RunState& state);
+
+// read_file_declaration(), then add_file_row().
 void analyse_file_declaration(RunState& state);
 
 }  // namespace quantor

@@ -1,8 +1,14 @@
 #include "scan/module_readings.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "driver/exit_status.h"
+#include "scan/file_analyser.h"
 #include "scan/keywords.h"
 #include "scan/module_scanner.h"
 #include "scan/normaliser.h"
@@ -76,8 +82,9 @@ class HeaderWatch : public LineWatch {
 };
 
 CountedProcedure counted_here(const RunState& state, const StringConsole& console,
-                              std::int32_t points_before) {
+                              std::int32_t points_before, std::vector<CountedFile>& files) {
   CountedProcedure counted;
+  counted.files = std::move(files);
   counted.counters = state.procedures.record;
   counted.points_added = wrap32(static_cast<std::int64_t>(state.effort_points) - points_before);
   counted.output_end = console.text().size();
@@ -86,24 +93,45 @@ CountedProcedure counted_here(const RunState& state, const StringConsole& consol
   return counted;
 }
 
+// What a reading needs of the run: it reads nothing else of the run state,
+// so that it can be made on a thread of its own.
+struct ReadingInputs {
+  Platform& platform;
+  EffortWeights weights;
+  bool keep_messages = false;
+  const std::set<std::string>& procedure_names;
+};
+
+ReadingInputs inputs_of(RunState& state) {
+  return ReadingInputs{state.platform, state.weights, state.keep_messages,
+                       state.module_readings->procedure_names};
+}
+
 // Reads the file from its top to its end in a run state of its own, whose
 // console keeps what the reader writes, and counts the procedures whose
-// headers it meets outside another count.
-std::unique_ptr<ModuleReading> read_module(RunState& state,
-                                           const std::set<std::string>& procedure_names) {
+// headers it meets outside another count. Null when the file does not open.
+std::unique_ptr<ModuleReading> read_module(const ReadingInputs& inputs,
+                                           const std::string& file_name) {
   auto reading = std::make_unique<ModuleReading>();
   StringConsole console;
-  RunState scratch(console, state.platform);
-  scratch.weights = state.weights;
-  scratch.source_file_name = state.source_file_name;
+  RunState scratch(console, inputs.platform);
+  scratch.weights = inputs.weights;
+  scratch.source_file_name = file_name;
   open_source_file(scratch);
+  if (scratch.error.code != kNoError) return nullptr;
   scratch.generated_flag = 'N';
-  scratch.keep_messages = state.keep_messages;
+  scratch.keep_messages = inputs.keep_messages;
   std::int32_t embed_points = 0;
-  HeaderWatch watch(*reading, console, procedure_names, embed_points);
+  HeaderWatch watch(*reading, console, inputs.procedure_names, embed_points);
   scratch.line_watch = &watch;
   ReadingMark* counting = nullptr;
   std::int32_t points_before = 0;
+  std::vector<CountedFile> files;
+  auto keep_file_row = [&](const RunState& s) {
+    files.push_back(CountedFile{s.files.record,
+                                wrap32(static_cast<std::int64_t>(s.effort_points) - points_before),
+                                console.text().size(), s.messages.size()});
+  };
   try {
     while (scratch.end_of_input_flag != 'E') {
       next_line(scratch);
@@ -114,14 +142,16 @@ std::unique_ptr<ModuleReading> read_module(RunState& state,
         scratch.procedures.record.screen_mark = 'N';
         scratch.procedures.record.report_mark = 'N';
         points_before = scratch.effort_points;
-        if (count_procedure(scratch, false, embed_points)) counting->counted = counted_here(scratch, console, points_before);
+        files.clear();
+        count_procedure(scratch, embed_points, keep_file_row);
+        counting->counted = counted_here(scratch, console, points_before, files);
       }
       counting = nullptr;
     }
   } catch (const RunEnded&) {
     reading->fatal = true;
     if (counting != nullptr) {
-      counting->counted = counted_here(scratch, console, points_before);
+      counting->counted = counted_here(scratch, console, points_before, files);
       counting->counted->fatal = true;
     }
   }
@@ -132,7 +162,120 @@ std::unique_ptr<ModuleReading> read_module(RunState& state,
   return reading;
 }
 
+ModuleReadings& readings_of(RunState& state) {
+  if (!state.module_readings) {
+    state.module_readings = std::make_shared<ModuleReadings>();
+    for (const ProcedureRecord& row : state.procedures.rows()) {
+      state.module_readings->procedure_names.insert(header_key(row.procedure_name));
+    }
+  }
+  return *state.module_readings;
+}
+
 }  // namespace
+
+// The readings of a list of files, made by worker threads in list order. A
+// reading that no worker has begun yet when the scans want it is made by the
+// scanning thread itself.
+class ReadAhead {
+ public:
+  ReadAhead(const ReadingInputs& inputs, std::vector<std::string> file_names, unsigned threads)
+      : inputs_(inputs), slots_(file_names.size()) {
+    for (std::size_t i = 0; i < file_names.size(); ++i) {
+      slots_[i].file_name = std::move(file_names[i]);
+      index_.emplace(slots_[i].file_name, i);
+    }
+    try {
+      for (unsigned t = 0; t < threads; ++t)
+        workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // Fewer workers than asked for: the scanning thread makes what is left.
+    }
+  }
+
+  ~ReadAhead() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    for (std::thread& worker : workers_)
+      worker.join();
+  }
+
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // Hands over the reading of `file_name`, waiting for it while a worker makes
+  // it, or makes it now when no worker has begun it. Null when the file is not
+  // in the list, was handed over already, or did not open for its reading.
+  std::unique_ptr<ModuleReading> take(const std::string& file_name) {
+    auto found = index_.find(file_name);
+    if (found == index_.end()) return nullptr;
+    Slot& slot = slots_[found->second];
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (slot.state == Slot::kWaiting) {
+      slot.state = Slot::kBegun;
+      lock.unlock();
+      return read_module(inputs_, slot.file_name);
+    }
+    done_.wait(lock, [&slot] { return slot.state == Slot::kDone; });
+    return std::move(slot.reading);
+  }
+
+ private:
+  struct Slot {
+    enum State { kWaiting, kBegun, kDone };
+    std::string file_name;
+    State state = kWaiting;
+    std::unique_ptr<ModuleReading> reading;
+  };
+
+  void work() {
+    for (;;) {
+      Slot* slot = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (!stopping_ && next_ < slots_.size() && slots_[next_].state != Slot::kWaiting)
+          ++next_;
+        if (stopping_ || next_ == slots_.size()) return;
+        slot = &slots_[next_++];
+        slot->state = Slot::kBegun;
+      }
+      std::unique_ptr<ModuleReading> reading;
+      try {
+        reading = read_module(inputs_, slot->file_name);
+      } catch (const std::bad_alloc&) {
+        // Left to the scanning thread, which meets the shortage itself.
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot->reading = std::move(reading);
+        slot->state = Slot::kDone;
+      }
+      done_.notify_all();
+    }
+  }
+
+  ReadingInputs inputs_;
+  std::vector<Slot> slots_;
+  std::map<std::string, std::size_t> index_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::size_t next_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+ModuleReadings::ModuleReadings() = default;
+ModuleReadings::~ModuleReadings() = default;
+
+void read_modules_ahead(RunState& state, const std::vector<std::string>& file_names,
+                        unsigned threads) {
+  if (threads < 2 || file_names.empty()) return;
+  ModuleReadings& readings = readings_of(state);
+  readings.ahead = std::make_unique<ReadAhead>(inputs_of(state), file_names,
+                                               std::min<std::size_t>(threads, file_names.size()));
+}
 
 std::string header_key(std::string_view name) {
   std::size_t n = name.size();
@@ -142,15 +285,11 @@ std::string header_key(std::string_view name) {
 }
 
 const ModuleReading& module_reading(RunState& state) {
-  if (!state.module_readings) {
-    state.module_readings = std::make_shared<ModuleReadings>();
-    for (const ProcedureRecord& row : state.procedures.rows()) {
-      state.module_readings->procedure_names.insert(header_key(row.procedure_name));
-    }
-  }
-  ModuleReadings& readings = *state.module_readings;
+  ModuleReadings& readings = readings_of(state);
   auto& slot = readings.by_file[state.source_file_name];
-  if (!slot) slot = read_module(state, readings.procedure_names);
+  if (!slot && readings.ahead) slot = readings.ahead->take(state.source_file_name);
+  if (!slot) slot = read_module(inputs_of(state), state.source_file_name);
+  if (!slot) slot = std::make_unique<ModuleReading>();  // cannot be: the file opened for its scan
   return *slot;
 }
 
@@ -174,12 +313,30 @@ void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark&
 
 void replay_count(RunState& state, const ModuleReading& reading, const ReadingMark& mark) {
   const CountedProcedure& counted = *mark.counted;
-  state.console.write(std::string_view(reading.output).substr(0, counted.output_end));
-  state.messages.insert(
-      state.messages.end(), reading.messages.begin(),
-      reading.messages.begin() + static_cast<std::ptrdiff_t>(counted.messages_end));
   add32(state.effort_points, mark.effort_points);
-  add32(state.effort_points, counted.points_added);
+  // Writes and adds what the count wrote and added after the last point
+  // replayed, up to the given one.
+  std::size_t output_from = 0;
+  std::size_t messages_from = 0;
+  std::int32_t points_from = 0;
+  auto replay_to = [&](std::size_t output_end, std::size_t messages_end, std::int32_t points) {
+    state.console.write(
+        std::string_view(reading.output).substr(output_from, output_end - output_from));
+    state.messages.insert(state.messages.end(),
+                          reading.messages.begin() + static_cast<std::ptrdiff_t>(messages_from),
+                          reading.messages.begin() + static_cast<std::ptrdiff_t>(messages_end));
+    add32(state.effort_points, static_cast<std::int64_t>(points) - points_from);
+    output_from = output_end;
+    messages_from = messages_end;
+    points_from = points;
+  };
+  replay_to(mark.output_end, mark.messages_end, 0);
+  for (const CountedFile& file : counted.files) {
+    replay_to(file.output_end, file.messages_end, file.points_added);
+    state.files.record = file.row;
+    add_file_row(state);
+  }
+  replay_to(counted.output_end, counted.messages_end, counted.points_added);
   if (counted.fatal) end_run(state.console, "", kExitFatal);
 
   ProcedureRecord& row = state.procedures.record;

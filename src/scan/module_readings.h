@@ -15,9 +15,9 @@
 // whose header it finds while no other procedure is being counted (every
 // header but those inside a FILE declaration or met while another count was
 // open). The scan of such a procedure takes the remembered counters as they
-// are. A count that meets a labelled FILE declaration is given up (the FILE
-// analyser adds rows to the files table, which belongs to the run); that
-// procedure's scan counts live from its header.
+// are. The files table belongs to the run, so a count does not add the rows
+// of the labelled FILE declarations it reads: it keeps them, with the
+// reader's position in its output at each, and the scan adds them there.
 #ifndef QUANTOR_SCAN_MODULE_READINGS_H_
 #define QUANTOR_SCAN_MODULE_READINGS_H_
 
@@ -33,9 +33,19 @@
 
 namespace quantor {
 
+// A labelled FILE declaration read by a count, and how far the count had
+// come when it had read it.
+struct CountedFile {
+  FileRecord row;                 // the files-table row to add
+  std::int32_t points_added = 0;  // by the reader and the embedded blocks after the header
+  std::size_t output_end = 0;     // bytes the reader had written
+  std::size_t messages_end = 0;   // message lines written
+};
+
 // What counting one procedure from its header gave, and where the reading of
 // the file was when the count ended.
 struct CountedProcedure {
+  std::vector<CountedFile> files;  // in the order they were read
   ProcedureRecord counters;        // line counters and screen and report marks
   std::int32_t points_added = 0;   // by the reader and the embedded blocks after the header
   std::size_t output_end = 0;      // bytes the reader had written when the count ended
@@ -67,13 +77,27 @@ struct ModuleReading {
   std::map<std::string, ReadingMark> headers;
 };
 
+class ReadAhead;
+
 struct ModuleReadings {
+  ModuleReadings();
+  ~ModuleReadings();  // waits for the readings made ahead that are under way
+
   std::map<std::string, std::unique_ptr<ModuleReading>> by_file;  // by source file name
   std::set<std::string> procedure_names;                          // as header_key() gives them
+  std::unique_ptr<ReadAhead> ahead;  // readings being made on worker threads, if any
 };
 
-// The reading of the file named by the source file name, made on first use.
-// Requires that the file opens.
+// Starts making the readings of the module files `file_names`, in that order
+// (the order in which the scans will want them), on up to `threads` worker
+// threads. A reading depends only on the bytes of the files it reads and on
+// the run's weights, so it may be made at any time; module_reading() then
+// waits for it instead of making it. With `threads` below 2 nothing is started.
+void read_modules_ahead(RunState& state, const std::vector<std::string>& file_names,
+                        unsigned threads);
+
+// The reading of the file named by the source file name, made on first use
+// (or taken over from the readings made ahead). Requires that the file opens.
 const ModuleReading& module_reading(RunState& state);
 
 // The mark of procedure `name` in `reading` (the first CODE line for " Main"),
@@ -88,8 +112,10 @@ void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark&
 
 // Finishes the scan of the current row from `mark`, whose count the reading
 // made: writes and adds what the scan would write and add from the top of the
-// file through its count, and writes the row back with the counted figures
-// (or ends the run when the count ended in a fatal stop).
+// file through its count, adds the rows of the count's FILE declarations to
+// the files table where the count read them, and writes the row back with the
+// counted figures (or ends the run where the count ended in a fatal stop, or
+// where a row cannot be added).
 void replay_count(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
 
 // A label or procedure name as the header search compares it: without its

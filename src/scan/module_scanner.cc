@@ -49,18 +49,18 @@ std::int64_t embed_effort(const RunState& state, std::int16_t lines) {
 
 }  // namespace
 
-bool count_procedure(RunState& state, bool analyse_files, std::int32_t& embed_points) {
+void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowAction& file_row) {
   ProcedureRecord& row = state.procedures.record;
   row.line_count = 1;
   state.embed_line_counter = 0;
   for (;;) {
-    if (state.source_file.at_end(state.error)) return true;
+    if (state.source_file.at_end(state.error)) return;
     next_line(state);
-    if (state.end_of_input_flag == 'E') return true;
+    if (state.end_of_input_flag == 'E') return;
     if (is_blank(state.current_line)) continue;
     normalise_line(state);
     const std::string& token = state.token(1);
-    if (starts_procedure(token)) return true;
+    if (starts_procedure(token)) return;
 
     count_procedure_line(state);
     if (state.embed_line_counter > 0) {
@@ -76,9 +76,9 @@ bool count_procedure(RunState& state, bool analyse_files, std::int32_t& embed_po
       add32(row.embedded_block_count, 1);
       state.embed_line_counter = 1;
     } else if (begins_with(token, "FILE,") && labelled) {
-      if (!analyse_files) return false;
       add32(row.file_declaration_count, 1);
-      analyse_file_declaration(state);
+      read_file_declaration(state);
+      file_row(state);
     } else if (labelled) {
       if (begins_with(token, "ROUTIN")) add32(row.routine_count, 1);
       if (begins_with(token, "SCREEN")) row.screen_mark = 'Y';
@@ -122,7 +122,7 @@ void scan_procedure(RunState& state) {
     return;
   }
   std::int32_t embed_points = 0;
-  count_procedure(state, true, embed_points);
+  count_procedure(state, embed_points, add_file_row);
   row.generated_mark = state.generated_flag;
   state.procedures.write_back(state.error);
   close_source_file(state);

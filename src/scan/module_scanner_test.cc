@@ -203,5 +203,52 @@ TEST(ModuleScanner, GeneratedMarkerAnywhereAboveMarksTheProcedure) {
   EXPECT_EQ(row.line_count, 2);
 }
 
+// A count that the module's reading made adds the rows of its FILE
+// declarations where it read them, so a files table that fills up stops the
+// run at the same point, with the same output and points, as a count made
+// from the top of the file.
+TEST(ModuleScanner, FullFilesTableStopsBothWaysAtTheSamePoint) {
+  const std::string text =
+      "P PROCEDURE\n"
+      "F1 FILE,DRIVER('DOS')\n"
+      "  RECORD\n"
+      "  . .\n"
+      "  INCLUDE('MISSING.INC')\n"
+      "  EMBED('X')\n"
+      "  X = 1\n"
+      "  ENDEMBED\n"
+      "F2 FILE,DRIVER('DOS')\n"
+      "  RECORD\n"
+      "  . .\n"
+      "  INCLUDE('ALSO.MISSING')\n"
+      "Q PROCEDURE\n";
+  struct Outcome {
+    std::string output;
+    std::int32_t points;
+    std::size_t file_rows;
+  };
+  auto run_way = [&text](bool plain) {
+    testing::ScanFixture f;
+    f.state.plain_module_reads = plain;
+    for (std::size_t i = 0; i + 1 < FilesTable::kMaxRows; ++i)
+      f.state.files.append(f.state.error);
+    EXPECT_THROW(scan(f, text, "P"), RunEnded);
+    return Outcome{f.console.text(), f.state.effort_points, f.state.files.count()};
+  };
+  Outcome plain = run_way(true);
+  Outcome replayed = run_way(false);
+  EXPECT_EQ(replayed.output, plain.output);
+  EXPECT_EQ(replayed.points, plain.points);
+  EXPECT_EQ(replayed.file_rows, plain.file_rows);
+  EXPECT_EQ(plain.file_rows, FilesTable::kMaxRows);
+  // The first include was tried and weighted, the block of three lines
+  // (EMBED to ENDEMBED) closed, the second declaration could not be added and
+  // the second include was never reached.
+  EXPECT_NE(plain.output.find("include not found = MISSING.INC"), std::string::npos);
+  EXPECT_NE(plain.output.find("unexpected error add(files)"), std::string::npos);
+  EXPECT_EQ(plain.output.find("ALSO.MISSING"), std::string::npos);
+  EXPECT_EQ(plain.points, 7 + 3 * 1);
+}
+
 }  // namespace
 }  // namespace quantor

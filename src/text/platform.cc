@@ -33,15 +33,35 @@ std::int16_t CachingPlatform::read_file(std::string_view name, std::string& cont
 
 std::int16_t CachingPlatform::read_shared(std::string_view name,
                                           std::shared_ptr<const std::string>& bytes) {
+  std::unique_lock<std::mutex> lock(mutex_);
   auto found = entries_.find(name);
+  // Another thread is reading this file: wait for its bytes.
+  while (found != entries_.end() && found->second.being_read) {
+    read_done_.wait(lock);
+    found = entries_.find(name);
+  }
   if (found == entries_.end()) {
+    // Read it with the lock released, so that other files can be read meanwhile.
+    found = entries_.emplace(std::string(name), Entry{0, nullptr, true}).first;
+    lock.unlock();
     Entry entry;
-    entry.code = inner_.read_shared(name, entry.bytes);
+    try {
+      entry.code = inner_.read_shared(name, entry.bytes);
+    } catch (...) {
+      lock.lock();
+      entries_.erase(found);
+      read_done_.notify_all();
+      throw;
+    }
+    lock.lock();
     if (entry.code == kInsufficientMemory) {  // perhaps not for good: not kept
+      entries_.erase(found);
+      read_done_.notify_all();
       bytes.reset();
       return entry.code;
     }
-    found = entries_.emplace(std::string(name), std::move(entry)).first;
+    found->second = std::move(entry);
+    read_done_.notify_all();
   }
   bytes = found->second.bytes;
   return found->second.code;

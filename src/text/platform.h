@@ -4,9 +4,11 @@
 #ifndef QUANTOR_TEXT_PLATFORM_H_
 #define QUANTOR_TEXT_PLATFORM_H_
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -50,7 +52,10 @@ class Platform {
 // A platform that reads every file at most once: the bytes (or the error code)
 // of each name are kept for the rest of the run and handed out shared. The
 // other services are those of the platform it wraps. A run's sources do not
-// change while it reads them, so a second read could only cost time.
+// change while it reads them, so a second read could only cost time. Files
+// may be read from several threads at once (the wrapped platform's reads must
+// allow that; they run side by side for different files); the other services
+// are for one thread only.
 class CachingPlatform : public Platform {
  public:
   explicit CachingPlatform(Platform& inner) : inner_(inner) {}
@@ -64,10 +69,13 @@ class CachingPlatform : public Platform {
 
  private:
   struct Entry {
-    std::int16_t code;
+    std::int16_t code = 0;
     std::shared_ptr<const std::string> bytes;
+    bool being_read = false;  // by a thread that has released the lock meanwhile
   };
   Platform& inner_;
+  std::mutex mutex_;  // guards entries_
+  std::condition_variable read_done_;
   std::map<std::string, Entry, std::less<>> entries_;
 };
 

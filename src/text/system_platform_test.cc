@@ -1,14 +1,20 @@
 // Opening files by the names the program forms: the error codes of a failed
-// open, the letter-case lookup of every part of a path, and the in-memory
-// platform answering the same lookups as the disk.
+// open, the letter-case lookup of every part of a path, the in-memory
+// platform answering the same lookups as the disk, and the cache that reads
+// each file once.
 #include "text/system_platform.h"
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -224,6 +230,75 @@ TEST_F(MemoryPlatformTest, MissingDirectoryOnTheWayGivesCode3AsOnDisk) {
   EXPECT_EQ(open_code("NODIR\\UPDATE.CLA"), kPathNotFound);
   EXPECT_EQ(open_code("MYAPP.CLA\\X.CLA"), kPathNotFound);
   EXPECT_EQ(open_code("NODIR/"), kPathNotFound);
+}
+
+// Counts the reads that reach it; a read of "BUSY" fails with "insufficient
+// memory" until `memory_back` is set. Reads take a little while, so that
+// threads meet while one of them reads.
+class CountingFiles : public Platform {
+ public:
+  std::int16_t read_file(std::string_view name, std::string& contents) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++reads_[std::string(name)];
+    if (name == "BUSY" && !memory_back) return kInsufficientMemory;
+    return files_.read_file(name, contents);
+  }
+  std::int32_t clock_value() override { return 1; }
+  Key read_key() override { return Key::kNoTerminal; }
+  bool ask_end_run() override { return false; }
+
+  int reads(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reads_[name];
+  }
+
+  MemoryPlatform files_;
+  std::atomic<bool> memory_back = false;
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, int> reads_;
+};
+
+// Every name reaches the wrapped platform once, from however many threads it
+// is read at once, and every reader gets the same bytes or the same code; a
+// shortage of memory is not kept.
+TEST(CachingPlatformTest, EachNameIsReadOnceFromManyThreads) {
+  CountingFiles inner;
+  inner.files_.add_file("A.CLA", "alpha");
+  inner.files_.add_file("B.CLA", "beta");
+  CachingPlatform cached(inner);
+  const std::vector<std::string> names = {"A.CLA", "B.CLA", "NONE.CLA"};
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong = 0;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&cached, &names, &wrong, t] {
+      for (int i = 0; i < 30; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i + t) % names.size()];
+        std::shared_ptr<const std::string> bytes;
+        std::int16_t code = cached.read_shared(name, bytes);
+        bool right = name == "NONE.CLA" ? code == kFileNotFound && !bytes
+                                        : code == kNoError && bytes &&
+                                              *bytes == (name == "A.CLA" ? "alpha" : "beta");
+        if (!right) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong, 0);
+  for (const std::string& name : names)
+    EXPECT_EQ(inner.reads(name), 1) << name;
+
+  std::string contents;
+  EXPECT_EQ(cached.read_file("BUSY", contents), kInsufficientMemory);
+  inner.files_.add_file("BUSY", "at last");
+  inner.memory_back = true;
+  EXPECT_EQ(cached.read_file("BUSY", contents), kNoError);
+  EXPECT_EQ(contents, "at last");
+  EXPECT_EQ(cached.read_file("BUSY", contents), kNoError);
+  EXPECT_EQ(inner.reads("BUSY"), 2);
 }
 
 }  // namespace
