@@ -1,6 +1,7 @@
 #include "scan/normaliser.h"
 
 #include <algorithm>
+#include <array>
 
 #include "driver/diagnostics.h"
 #include "text/text.h"
@@ -15,23 +16,33 @@ bool is_blank_char(char c) {
   return c == ' ' || c == '\0';
 }
 
+// The separators: blank, NUL, "=", "!", ";" and ".".
+constexpr std::array<bool, 256> kSeparators = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {' ', '\0', '=', '!', ';', '.'})
+    table[c] = true;
+  return table;
+}();
+
 bool is_separator(char c) {
-  return is_blank_char(c) || c == '=' || c == '!' || c == ';' || c == '.';
+  return kSeparators[static_cast<unsigned char>(c)];
 }
 
 // Stores `value` in token slot `slot` as a terminated text of 41 bytes.
 void store_token(std::string& slot, std::string_view value) {
   value = value.substr(0, kTokenSize - 1);
-  std::size_t nul = value.find('\0');
-  if (nul != std::string_view::npos) value = value.substr(0, nul);
-  slot.assign(value.data(), value.size());
+  std::size_t n = 0;  // tokens are short: a loop beats a call
+  while (n < value.size() && value[n] != '\0')
+    ++n;
+  slot.assign(value.data(), n);
 }
 
 }  // namespace
 
 int cut_line(std::string_view text, std::string& label, TokenList& tokens, int wanted) {
-  for (std::string& token : tokens)
-    token.clear();
+  for (std::string& token : tokens) {
+    if (!token.empty()) token.clear();
+  }
 
   // Label, and the text the work copy is made from.
   std::string_view rest = text;
@@ -48,32 +59,29 @@ int cut_line(std::string_view text, std::string& label, TokenList& tokens, int w
   // beyond. It is kept as a view; cutting a token and left-justifying what
   // remains only moves its start.
   std::string_view work = skip_white_space(rest).substr(0, kWorkFill);
-  auto at = [&work](std::size_t k) { return k < work.size() ? work[k] : ' '; };
 
   // Scan for separators. The first character is always looked at, so a work
   // copy that is blank from the start still yields one token (a blank); after
-  // each cut, a blank work copy or six tokens end the cutting.
+  // each cut, a blank work copy or six tokens end the cutting. The work copy
+  // is blank beyond its text, so its end is a separator too.
   int count = 0;
-  std::size_t p = 0;
   for (;;) {
-    char c = at(p);
-    if (!is_separator(c)) {
+    std::size_t p = 0;
+    while (p < work.size() && !is_separator(work[p]))
       ++p;
-      continue;
-    }
     // A separator at the front becomes a token of its own; else the word before it.
     std::string& slot = tokens[static_cast<std::size_t>(count)];
     std::size_t cut = p == 0 ? 1 : p;
+    ++count;
     if (cut <= work.size()) {
       store_token(slot, work.substr(0, cut));
+      if (count == wanted) return count;
       work = skip_white_space(work.substr(cut));
     } else {  // a blank beyond the copied text
       slot.assign(1, ' ');
       work = {};
+      if (count == wanted) return count;
     }
-    ++count;
-    p = 0;
-    if (count == wanted) return count;
     if (count == 6 || !has_content(work)) break;
   }
   if (has_content(work)) {

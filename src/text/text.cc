@@ -54,31 +54,17 @@ bool has_content(std::string_view t, std::size_t from) {
   return false;
 }
 
-int compare(std::string_view a, std::string_view b) {
+int compare_from(std::string_view a, std::string_view b, std::size_t i) {
   // The first difference decides unless what follows it on both sides is only
   // blanks and NULs; this way a long blank tail is looked at only when the
   // texts agree up to it.
-  std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  std::size_t i = 0;
-  while (i < n && a[i] == b[i])
-    ++i;
   bool a_goes_on = has_content(a, i);
   bool b_goes_on = has_content(b, i);
   if (!a_goes_on && !b_goes_on) return 0;
   if (!a_goes_on) return -1;
   if (!b_goes_on) return 1;
-  // Both have content from i on, so i < n: the bytes at i differ.
+  // Both have content from i on, so i < min(size): the bytes at i differ.
   return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
-}
-
-bool begins_with(std::string_view token, std::string_view keyword) {
-  // A keyword that does not end in a blank or NUL keeps all its bytes under
-  // the comparison rule, so the token's first bytes must be exactly those.
-  if (!keyword.empty() && keyword.back() != ' ' && keyword.back() != '\0') {
-    return token.size() >= keyword.size() &&
-           std::memcmp(token.data(), keyword.data(), keyword.size()) == 0;
-  }
-  return compare(token.substr(0, keyword.size()), keyword) == 0;
 }
 
 std::string_view substring(std::string_view t, int start, int length) {
@@ -97,20 +83,6 @@ int search(std::string_view pattern, std::string_view t, int start) {
   if (static_cast<std::size_t>(start) > t.size()) return 0;
   std::size_t at = t.find(pattern, static_cast<std::size_t>(start) - 1);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-}
-
-std::string_view skip_white_space(std::string_view t) {
-  std::size_t i = 0;
-  // Blank lines and indentation: runs of blanks are passed eight at a time.
-  while (i + 8 <= t.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, t.data() + i, sizeof word);
-    if (word != 0x2020202020202020ULL) break;
-    i += 8;
-  }
-  while (i < t.size() && is_white_space(t[i]))
-    ++i;
-  return t.substr(i);
 }
 
 std::string left_align(std::string_view t, std::size_t width) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,22 @@ std::string fixed_text(std::string_view value, std::size_t n);
 // size - 1 bytes, and nothing from the first NUL on.
 std::string terminated_text(std::string_view value, std::size_t size);
 
+// compare() from position `i`, up to which `a` and `b` agree.
+int compare_from(std::string_view a, std::string_view b, std::size_t i);
+
 // -1, 0 or 1. Trailing blanks and NULs (mixed) are ignored on both sides; the
 // rest is compared byte by byte as unsigned values, the shorter text first.
-int compare(std::string_view a, std::string_view b);
+inline int compare(std::string_view a, std::string_view b) {
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  std::size_t i = 0;
+  while (i < n && a[i] == b[i])
+    ++i;
+  // Two different bytes that are neither blank nor NUL decide at once.
+  if (i < n && a[i] != ' ' && a[i] != '\0' && b[i] != ' ' && b[i] != '\0') {
+    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  }
+  return compare_from(a, b, i);
+}
 
 // True when `t` equals the empty text under compare(): empty, or only blanks and NULs.
 inline bool is_blank(std::string_view t) {
@@ -32,7 +46,15 @@ inline bool is_blank(std::string_view t) {
 
 // True when the first length(keyword) characters of `token` compare equal to
 // `keyword`. A shorter token never matches a keyword that is not blank-ended.
-bool begins_with(std::string_view token, std::string_view keyword);
+inline bool begins_with(std::string_view token, std::string_view keyword) {
+  // A keyword that does not end in a blank or NUL keeps all its bytes under
+  // the comparison rule, so the token's first bytes must be exactly those.
+  if (!keyword.empty() && keyword.back() != ' ' && keyword.back() != '\0') {
+    return token.size() >= keyword.size() &&
+           std::memcmp(token.data(), keyword.data(), keyword.size()) == 0;
+  }
+  return compare(token.substr(0, keyword.size()), keyword) == 0;
+}
 
 // substring(t, start, length): start 0 counts as 1, a negative start counts from
 // the end; the length is read as an unsigned 16-bit count.
@@ -51,7 +73,19 @@ inline bool is_white_space(char c) {
 }
 
 // `t` without its leading white space (blank, TAB, LF, VT, FF, CR), not padded.
-std::string_view skip_white_space(std::string_view t);
+inline std::string_view skip_white_space(std::string_view t) {
+  std::size_t i = 0;
+  // Blank lines and indentation: runs of blanks are passed eight at a time.
+  while (i + 8 <= t.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, t.data() + i, sizeof word);
+    if (word != 0x2020202020202020ULL) break;
+    i += 8;
+  }
+  while (i < t.size() && is_white_space(t[i]))
+    ++i;
+  return t.substr(i);
+}
 
 // `t` without its leading white space, blank padded or cut to `width`.
 std::string left_align(std::string_view t, std::size_t width);
