@@ -29,10 +29,7 @@ const char* error_message(std::int16_t code) {
   }
 }
 
-void ErrorState::clear() {
-  // Code 0 always goes with a blank text (set(0) gives one too), and this runs
-  // for every line read: nothing to do when already clear.
-  if (code == kNoError && text.size() == kErrorTextWidth) return;
+void ErrorState::reset() {
   code = kNoError;
   text.assign(kErrorTextWidth, ' ');
 }

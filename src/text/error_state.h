@@ -31,10 +31,17 @@ struct ErrorState {
   std::int16_t code = kNoError;
   std::string text = std::string(kErrorTextWidth, ' ');
 
-  // Code 0 and 80 blanks: what every operation sets before it starts.
-  void clear();
+  // Code 0 and 80 blanks: what every operation sets before it starts. This
+  // runs for every line read: nothing to do when already clear (code 0 always
+  // goes with a blank text).
+  void clear() {
+    if (code != kNoError || text.size() != kErrorTextWidth) reset();
+  }
   // The code and its message, blank padded to 80 characters.
   void set(std::int16_t error_code);
+
+ private:
+  void reset();
 };
 
 }  // namespace quantor

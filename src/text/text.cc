@@ -9,14 +9,6 @@ namespace quantor {
 
 namespace {
 
-// True when every byte of the 8 at `p` is a blank or a NUL (b | 0x20 is 0x20
-// for exactly those two).
-bool eight_blank_or_nul(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return (word | 0x2020202020202020ULL) == 0x2020202020202020ULL;
-}
-
 // Position (0-based) where substring() starts for a text of `size` bytes.
 std::size_t start_offset(std::size_t size, int start) {
   if (start > 0) {
@@ -41,17 +33,6 @@ std::string terminated_text(std::string_view value, std::size_t size) {
   std::size_t nul = value.find('\0');
   if (nul != std::string_view::npos) value = value.substr(0, nul);
   return std::string(value.substr(0, size == 0 ? 0 : size - 1));
-}
-
-bool has_content(std::string_view t, std::size_t from) {
-  // Lines are mostly blank padding: it is passed eight bytes at a time.
-  std::size_t i = from;
-  while (i + 8 <= t.size() && eight_blank_or_nul(t.data() + i))
-    i += 8;
-  for (; i < t.size(); ++i) {
-    if (t[i] != ' ' && t[i] != '\0') return true;
-  }
-  return false;
 }
 
 int compare_from(std::string_view a, std::string_view b, std::size_t i) {

@@ -22,6 +22,24 @@ std::string fixed_text(std::string_view value, std::size_t n);
 // size - 1 bytes, and nothing from the first NUL on.
 std::string terminated_text(std::string_view value, std::size_t size);
 
+// True when `t` holds a byte other than blank and NUL at or after 0-based
+// position `from`.
+inline bool has_content(std::string_view t, std::size_t from = 0) {
+  // Lines are mostly blank padding: it is passed eight bytes at a time (a
+  // byte b is a blank or a NUL exactly when b | 0x20 is 0x20).
+  std::size_t i = from;
+  while (i + 8 <= t.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, t.data() + i, sizeof word);
+    if ((word | 0x2020202020202020ULL) != 0x2020202020202020ULL) break;
+    i += 8;
+  }
+  for (; i < t.size(); ++i) {
+    if (t[i] != ' ' && t[i] != '\0') return true;
+  }
+  return false;
+}
+
 // compare() from position `i`, up to which `a` and `b` agree.
 int compare_from(std::string_view a, std::string_view b, std::size_t i);
 
@@ -41,7 +59,7 @@ inline int compare(std::string_view a, std::string_view b) {
 
 // True when `t` equals the empty text under compare(): empty, or only blanks and NULs.
 inline bool is_blank(std::string_view t) {
-  return compare(t, {}) == 0;
+  return !has_content(t);
 }
 
 // True when the first length(keyword) characters of `token` compare equal to
@@ -107,10 +125,6 @@ std::string upper(std::string_view t);
 void upper_in_place(std::string& t, std::size_t length = std::string::npos);
 // The same, written to `to` (room for from.size() bytes; `to` may be from.data()).
 void upper_copy(std::string_view from, char* to);
-
-// True when `t` holds a byte other than blank and NUL at or after 0-based
-// position `from`.
-bool has_content(std::string_view t, std::size_t from = 0);
 
 // "-" for a negative n, then the decimal digits of the magnitude.
 std::string number_text(std::int64_t n);
