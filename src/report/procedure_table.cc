@@ -27,19 +27,20 @@ std::string status_text(std::int16_t status) {
   }
 }
 
-// The counter columns shared by a procedure line and the totals line: Lines,
-// Comnt, Com%, Embed, Files, Incld and Routn.
-std::string counter_columns(std::int32_t lines, std::int32_t comments, std::int32_t text,
-                            std::int32_t comment_chars, std::int32_t embeds, std::int32_t files,
-                            std::int32_t includes, std::int32_t routines) {
-  std::string out = number_picture(lines, 5);
-  out += ' ' + number_picture(comments, 5);
-  out += ' ' + number_picture(comment_percentage(comment_chars, text), 4);
-  out += ' ' + number_picture(embeds, 5);
-  out += ' ' + number_picture(files, 5);
-  out += ' ' + number_picture(includes, 5);
-  out += ' ' + number_picture(routines, 5);
-  return out;
+// The counter columns shared by a procedure line and the totals line, appended
+// to `out`: Lines, Comnt, Com%, Embed, Files, Incld and Routn.
+void append_counter_columns(std::string& out, std::int32_t lines, std::int32_t comments,
+                            std::int32_t text, std::int32_t comment_chars, std::int32_t embeds,
+                            std::int32_t files, std::int32_t includes, std::int32_t routines) {
+  append_number_picture(out, lines, 5);
+  out += ' ';
+  append_number_picture(out, comments, 5);
+  out += ' ';
+  append_number_picture(out, comment_percentage(comment_chars, text), 4);
+  for (std::int32_t n : {embeds, files, includes, routines}) {
+    out += ' ';
+    append_number_picture(out, n, 5);
+  }
 }
 
 }  // namespace
@@ -52,10 +53,11 @@ std::int64_t comment_percentage(std::int32_t comment, std::int32_t text) {
 std::string procedure_line(const ProcedureRecord& row) {
   std::string line = fixed_text(row.procedure_name, 20);
   if (row.procedure_status != kStatusScanned) return line + status_text(row.procedure_status);
+  line.reserve(80);
   line += ' ';
-  line += counter_columns(row.line_count, row.comment_line_count, row.text_length,
-                          row.comment_length, row.embedded_block_count, row.file_declaration_count,
-                          row.include_count, row.routine_count);
+  append_counter_columns(line, row.line_count, row.comment_line_count, row.text_length,
+                         row.comment_length, row.embedded_block_count, row.file_declaration_count,
+                         row.include_count, row.routine_count);
   line += "   ";
   line += row.screen_mark;
   line += "   ";
@@ -69,7 +71,7 @@ std::string procedure_totals_line(const RunState& state) {
   const auto& t = state.procedure_totals;
   std::string line = "Procs=" + number_picture(state.listed_procedure_count, 4);
   line += "    Totals ";
-  line += counter_columns(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
+  append_counter_columns(line, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
   line += ' ' + number_picture(state.screen_count, 3);
   line += ' ' + number_picture(state.report_count, 3);
   line += ' ' + number_picture(state.generated_count, 3);

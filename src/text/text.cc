@@ -132,19 +132,36 @@ std::string number_text(std::int64_t n) {
   return n < 0 ? "-" + digits : digits;
 }
 
-std::string number_picture(std::int64_t n, int width) {
+void append_number_picture(std::string& out, std::int64_t n, int width) {
   std::uint64_t magnitude =
       n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  std::string plain = std::to_string(magnitude);
-  std::string grouped;
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    if (i > 0 && (plain.size() - i) % 3 == 0) grouped += ',';
-    grouped += plain[i];
+  char digits[20];  // least significant first
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  const std::size_t w = static_cast<std::size_t>(width);
+  const std::size_t grouped = count + (count - 1) / 3;  // with a comma before each group of 3
+  if (grouped <= w) {
+    out.append(w - grouped, ' ');
+    for (std::size_t i = count; i-- > 0;) {
+      out += digits[i];
+      if (i > 0 && i % 3 == 0) out += ',';
+    }
+  } else if (count <= w) {
+    out.append(w - count, ' ');
+    for (std::size_t i = count; i-- > 0;)
+      out += digits[i];
+  } else {
+    out.append(w, '#');
   }
-  std::size_t w = static_cast<std::size_t>(width);
-  if (grouped.size() <= w) return right_align(grouped, w);
-  if (plain.size() <= w) return right_align(plain, w);
-  return std::string(w, '#');
+}
+
+std::string number_picture(std::int64_t n, int width) {
+  std::string out;
+  append_number_picture(out, n, width);
+  return out;
 }
 
 std::string time_picture(std::int64_t value) {

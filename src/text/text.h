@@ -132,6 +132,8 @@ std::string number_text(std::int64_t n);
 // The numeric picture of width 3 to 6: the sign dropped, the grouped form
 // (1,234) when it fits, else the plain digits when they fit, else `width` "#".
 std::string number_picture(std::int64_t n, int width);
+// The same, appended to `out`.
+void append_number_picture(std::string& out, std::int64_t n, int width);
 
 // The 8-character time picture (hours:minutes:seconds) of a duration or clock
 // value in hundredths of a second.
