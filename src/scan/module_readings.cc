@@ -41,7 +41,7 @@ class HeaderWatch : public LineWatch {
       reading_.code_line = mark_here(state);
       fresh_ = &*reading_.code_line;
     }
-    if (is_blank(substring(line, 1, 1))) return;
+    if (line.empty() || line[0] == ' ' || line[0] == '\0') return;  // no label
     // A header's token 1 begins with PROCED or FUNCTI, so a line that holds
     // neither cannot be one.
     std::string_view text = current_text(state);

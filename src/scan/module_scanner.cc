@@ -25,7 +25,7 @@ bool read_to_header(RunState& state) {
     if (state.end_of_input_flag == 'E') return false;
     if (is_main && is_code_line(state.current_line)) return true;
     if (is_blank(substring(state.current_line, 1, 1))) continue;
-    normalise_line(state);
+    normalise_line(state, 1);
     if (starts_procedure(state.token(1)) && compare(state.label, name) == 0) return true;
   }
 }
@@ -58,7 +58,7 @@ void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowA
     next_line(state);
     if (state.end_of_input_flag == 'E') return;
     if (is_blank(state.current_line)) continue;
-    normalise_line(state);
+    normalise_line(state, 1);  // a count looks at token 1 only
     const std::string& token = state.token(1);
     if (starts_procedure(token)) return;
 

@@ -119,9 +119,8 @@ std::string trace_block(std::string_view label, const TokenList& tokens, int cou
   return block;
 }
 
-void normalise_line(RunState& state) {
-  // The scanners look at tokens 1 and 2 only; the trace shows them all.
-  int wanted = state.trace_flag == 1 ? kMaxTokens : 2;
+void normalise_line(RunState& state, int wanted) {
+  if (state.trace_flag == 1) wanted = kMaxTokens;  // the trace shows them all
   int count = cut_line(state.current_line, state.label, state.token_list, wanted);
   if (state.trace_flag == 1) {
     state.console.write(trace_block(state.label, state.token_list, count));

@@ -34,9 +34,10 @@ NormalisedLine cut_line(std::string_view text);
 std::string trace_block(const NormalisedLine& line);
 std::string trace_block(std::string_view label, const TokenList& tokens, int count);
 
-// Cuts the current line into the state's label and token list. In trace mode,
-// writes the trace block and pauses for a key.
-void normalise_line(RunState& state);
+// Cuts the current line into the state's label and its first `wanted` tokens
+// (the scanners look at tokens 1 and 2 at most). In trace mode, cuts every
+// token, writes the trace block and pauses for a key.
+void normalise_line(RunState& state, int wanted = 2);
 
 }  // namespace quantor
 

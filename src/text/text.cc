@@ -99,23 +99,31 @@ std::string upper(std::string_view t) {
 void upper_copy(std::string_view from, char* to) {
   const std::size_t n = from.size();
   const char* p = from.data();
-  std::size_t i = 0;
   // Eight bytes at a time: the high bit of each byte of `mask` is set where the
   // byte is a to z (bytes from 128 on excluded), and becomes the 0x20 that
   // turns the letter into its capital.
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  for (; i + 8 <= n; i += 8) {
+  auto upper_word = [p, to](std::size_t at) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     std::uint64_t word;
-    std::memcpy(&word, p + i, sizeof word);
+    std::memcpy(&word, p + at, sizeof word);
     std::uint64_t at_least_a = (word & kLow7) + (0x80 - 'a') * kOnes;
     std::uint64_t beyond_z = (word & kLow7) + (0x80 - 'z' - 1) * kOnes;
     std::uint64_t mask = at_least_a & ~beyond_z & ~word & kHigh;
     word ^= mask >> 2;
-    std::memcpy(to + i, &word, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+  };
+  if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+      upper_word(i);
+    // The last bytes as the word that ends the text: the bytes it takes again
+    // come out the same, as capitals stay capitals.
+    if (i < n) upper_word(n - 8);
+    return;
   }
-  for (; i < n; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     char c = p[i];
     to[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
   }

@@ -271,6 +271,26 @@ TEST(Upper, OnlyLowerCaseAsciiLettersChange) {
   }
 }
 
+// Texts are upper-cased a word at a time, the last bytes as a word again: every
+// length, copied or in place, changes exactly its own bytes.
+TEST(Upper, EveryLengthCopiedOrInPlaceChangesOnlyItsBytes) {
+  const std::string source = "a1b2c3d4e5f6g7h8i9j0kLmNoPqRsTuV";
+  for (std::size_t n = 0; n <= 20; ++n) {
+    SCOPED_TRACE(n);
+    std::string expected = source.substr(0, n) + std::string(4, '~');
+    for (std::size_t i = 0; i < n; ++i) {
+      if (expected[i] >= 'a' && expected[i] <= 'z')
+        expected[i] = static_cast<char>(expected[i] - 32);
+    }
+    std::string copied(n + 4, '~');
+    upper_copy(std::string_view(source).substr(0, n), copied.data());
+    EXPECT_EQ(copied, expected);
+    std::string in_place = source.substr(0, n) + std::string(4, '~');
+    upper_in_place(in_place, n);
+    EXPECT_EQ(in_place, expected);
+  }
+}
+
 TEST(FieldKinds, FixedTextPadsOrCutsTerminatedTextCutsAtNulOrSizeMinusOne) {
   EXPECT_EQ(fixed_text("AB", 4), "AB  ");
   EXPECT_EQ(fixed_text("ABCDEF", 4), "ABCD");
