@@ -11,7 +11,7 @@
 // of a measured run, a command-line error or the report at the end of a run
 // with status 2, "Fatal error" at the end of a fatal stop, and the same bytes
 // whether each module is read from its top for every procedure or the
-// remembered reading of the module is replayed.
+// remembered reading of the module (made ahead, in parts) is replayed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -67,14 +67,12 @@ struct Outcome {
   std::string output;
 };
 
-Outcome run_application(const Application& app, bool plain_module_reads) {
+Outcome run_application(const Application& app, const quantor::RunOptions& options) {
   quantor::MemoryPlatform platform;
   for (const auto& [name, contents] : app.files)
     platform.add_file(name, contents);
   quantor::StringConsole console;
   Outcome outcome;
-  quantor::RunOptions options;
-  options.plain_module_reads = plain_module_reads;
   outcome.status = quantor::run(app.words, platform, console, options);
   outcome.output = console.text();
   return outcome;
@@ -149,11 +147,18 @@ void check(const Application& app, const Outcome& outcome) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Application app = cut_input(std::string_view(reinterpret_cast<const char*>(data), size));
-  Outcome outcome = run_application(app, false);
+  // The modules read ahead on two threads, in parts of a few lines.
+  quantor::RunOptions replayed;
+  replayed.reading_threads = 2;
+  replayed.reading_part_bytes = 32;
+  Outcome outcome = run_application(app, replayed);
   check(app, outcome);
   // Reading every module from its top for every procedure must give the same
   // bytes as replaying the remembered reading of each module.
-  Outcome plain = run_application(app, true);
+  quantor::RunOptions plain_way;
+  plain_way.plain_module_reads = true;
+  plain_way.reading_threads = 1;
+  Outcome plain = run_application(app, plain_way);
   if (plain.status != outcome.status || plain.output != outcome.output) {
     broken("reading modules from the top gives other bytes than replaying them", plain);
   }

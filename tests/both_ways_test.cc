@@ -35,29 +35,40 @@ class DiskFiles : public Platform {
   SystemPlatform disk_;
 };
 
-RunResult run_way(const std::vector<std::string>& words, Platform& platform, bool plain,
-                  unsigned reading_threads) {
+RunResult run_way(const std::vector<std::string>& words, Platform& platform,
+                  const RunOptions& options) {
   StringConsole console;
   RunResult result;
-  RunOptions options;
-  options.plain_module_reads = plain;
-  options.reading_threads = reading_threads;
   result.status = run(words, platform, console, options);
   result.output = console.text();
   return result;
 }
 
 // The text report and the JSON document (which also lists the message lines)
-// are the same both ways, with the readings made as the scans want them and
-// made ahead on worker threads.
+// are the same both ways: with the readings made as the scans want them, made
+// ahead on worker threads, and made in parts of a few bytes (so that every
+// header of a module starts a part) or of a few lines.
 void expect_same_both_ways(const std::vector<std::string>& words, Platform& platform) {
   std::vector<std::string> json_words = words;
   json_words.push_back("--json");
+  RunOptions plain_way;
+  plain_way.plain_module_reads = true;
+  plain_way.reading_threads = 1;
+  struct Way {
+    const char* name;
+    unsigned threads;
+    std::size_t part_bytes;
+  };
+  const Way ways[] = {
+      {"as wanted", 1, 0}, {"ahead", 3, 0}, {"in parts of 1", 3, 1}, {"in parts of 100", 3, 100}};
   for (const auto& w : {words, json_words}) {
-    RunResult plain = run_way(w, platform, true, 1);
-    for (unsigned threads : {1U, 3U}) {
-      SCOPED_TRACE("reading threads " + std::to_string(threads));
-      RunResult replayed = run_way(w, platform, false, threads);
+    RunResult plain = run_way(w, platform, plain_way);
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.name);
+      RunOptions options;
+      options.reading_threads = way.threads;
+      options.reading_part_bytes = way.part_bytes;
+      RunResult replayed = run_way(w, platform, options);
       EXPECT_EQ(replayed.status, plain.status);
       EXPECT_EQ(visible(replayed.output), visible(plain.output));
     }

@@ -159,7 +159,8 @@ std::vector<std::string> module_files_to_scan(const RunState& state) {
 
 void measure_procedures(RunState& state) {
   if (!state.plain_module_reads && state.trace_flag != 1) {
-    read_modules_ahead(state, module_files_to_scan(state), state.reading_threads);
+    read_modules_ahead(state, module_files_to_scan(state), state.reading_threads,
+                       state.reading_part_bytes);
   }
   std::size_t n = state.procedures.count();
   for (std::size_t row_index = 1; row_index <= n; ++row_index) {
@@ -272,6 +273,7 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   state.plain_module_reads = options.plain_module_reads;
   state.plain_lines = options.plain_module_reads;
   state.reading_threads = options.reading_threads;
+  state.reading_part_bytes = options.reading_part_bytes;
   if (state.reading_threads == 0) {
     state.reading_threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
   }

@@ -24,6 +24,9 @@ struct RunOptions {
   // Threads that read module files ahead of their scans: 0 for one per
   // hardware thread (at most 8), 1 for none.
   unsigned reading_threads = 0;
+  // The threads read a module file longer than two parts in parts of about
+  // this many bytes, each from a procedure header on: 0 for the default.
+  std::size_t reading_part_bytes = 0;
 };
 
 // Runs the program on the command-line `words` (the arguments, without the

@@ -107,9 +107,14 @@ struct RunState {
   // Worker threads that make the module readings ahead of the scans (below 2:
   // none; each reading is made when its first scan wants it).
   unsigned reading_threads = 1;
+  // The size of the parts in which the worker threads read a long module file
+  // (from one procedure header on); 0 for the default.
+  std::size_t reading_part_bytes = 0;
   std::shared_ptr<ModuleReadings> module_readings;
   // Set while a module file is read ahead of its scans.
   LineWatch* line_watch = nullptr;
+  // Set while the FILE analyser reads the lines of a declaration.
+  bool in_file_declaration = false;
 
   std::int32_t start_time = 0;
   std::int32_t effort_points = 0;

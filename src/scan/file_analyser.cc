@@ -37,6 +37,11 @@ void count_procedure_line(RunState& state) {
 }
 
 void read_file_declaration(RunState& state) {
+  struct InDeclaration {
+    explicit InDeclaration(RunState& s) : state(s) { state.in_file_declaration = true; }
+    ~InDeclaration() { state.in_file_declaration = false; }
+    RunState& state;
+  } in_declaration(state);
   state.files.clear_record();
   FileRecord& file = state.files.record;
   std::uint8_t depth = 2;

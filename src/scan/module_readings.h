@@ -93,8 +93,16 @@ struct ModuleReadings {
 // threads. A reading depends only on the bytes of the files it reads and on
 // the run's weights, so it may be made at any time; module_reading() then
 // waits for it instead of making it. With `threads` below 2 nothing is started.
+//
+// A file of two parts of `part_bytes` (0: 256 KiB) or more is read in parts,
+// side by side: each part from a procedure header on, as if the header were
+// the file's first line, up to the header where the next part begins. The
+// parts are joined in order when the reading of the part before shows that it
+// reaches that header as the next part assumed (from the file itself, outside
+// a FILE declaration, with the first CODE line met and none of the part's
+// procedures met before); else the file is read again from its top in one go.
 void read_modules_ahead(RunState& state, const std::vector<std::string>& file_names,
-                        unsigned threads);
+                        unsigned threads, std::size_t part_bytes = 0);
 
 // The reading of the file named by the source file name, made on first use
 // (or taken over from the readings made ahead). Requires that the file opens.

@@ -61,6 +61,13 @@ class TextFile {
 
   bool is_open() const { return open_; }
 
+  // The position of the next byte to read, and a move to another one (which
+  // should be the start of a line).
+  std::size_t position() const { return position_; }
+  void seek(std::size_t position) { position_ = position; }
+  // The file's bytes; empty when the handle is closed.
+  std::string_view bytes() const { return open_ ? std::string_view(*data_) : std::string_view(); }
+
  private:
   bool open_ = false;
   std::shared_ptr<const std::string> data_;  // the file's bytes, shared with the platform
