@@ -6,7 +6,8 @@
 For each case it generates the application (generate.py) under WORKDIR, then
 runs quantor, `wc -l` and `cat >/dev/null` over the same files R times each,
 and prints one table row: the source size, the median wall times, quantor's
-time per MB and its ratio to wc -l, and quantor's peak resident memory.
+wall time and processor time (all its threads) per MB, its ratios to wc -l
+and cat, and quantor's peak resident memory.
 """
 import argparse
 import os
@@ -35,11 +36,12 @@ CASES = [
 
 
 def timed(command, cwd, timeout):
-    """Wall time of one run, and the peak resident memory of the child in KiB.
+    """Wall time and processor time (user and system, of every thread) of one
+    run, in seconds.
 
     The wait blocks (a wait with a timeout polls, which would round the times);
     a timer kills a run that takes longer than `timeout`."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     with open(os.devnull, "wb") as sink:
         start = time.perf_counter()
         proc = subprocess.Popen(command, cwd=cwd, stdout=sink, stderr=sink)
@@ -50,10 +52,11 @@ def timed(command, cwd, timeout):
         timer.cancel()
     if returncode == -signal.SIGKILL:
         raise subprocess.TimeoutExpired(command, timeout)
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if returncode not in (0, 2):
         raise RuntimeError(f"{command} exited with {returncode}")
-    return elapsed, max(peak, before)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return elapsed, cpu
 
 
 def main():
@@ -67,8 +70,8 @@ def main():
     args = parser.parse_args()
     quantor = os.path.abspath(args.quantor)
 
-    print(f"{'case':<16} {'MB':>7} {'quantor s':>10} {'wc -l s':>8} {'cat s':>7} "
-          f"{'s/MB':>7} {'q/wc':>6} {'q/cat':>6} {'peak MB':>8}")
+    print(f"{'case':<16} {'MB':>6} {'quantor s':>10} {'wc -l s':>8} {'cat s':>7} "
+          f"{'ms/MB':>6} {'cpu ms/MB':>9} {'q/wc':>5} {'q/cat':>5} {'peak MB':>8}")
     for name, procedures, per_module, lines, top_include in CASES:
         if name != "tiny":
             procedures = max(1, int(procedures * args.scale))
@@ -81,7 +84,7 @@ def main():
                            check=True)
         files = sorted(f for f in os.listdir(directory))
         size = sum(os.path.getsize(os.path.join(directory, f)) for f in files) / 1e6
-        q, w, c, peaks = [], [], [], []
+        q, w, c, cpu = [], [], [], []
         try:
             for _ in range(args.runs):
                 t, _ = timed(["wc", "-l"] + files, directory, args.timeout)
@@ -89,13 +92,13 @@ def main():
                 t, _ = timed(["sh", "-c", 'cat "$@" >/dev/null', "cat"] + files, directory,
                              args.timeout)
                 c.append(t)
-                t, peak = timed([quantor, "APP"], directory, args.timeout)
+                t, processor = timed([quantor, "APP"], directory, args.timeout)
                 q.append(t)
-                peaks.append(peak)
+                cpu.append(processor)
         except subprocess.TimeoutExpired:
-            print(f"{name:<16} {size:7.1f} {'> ' + str(int(args.timeout)) + ' s':>10}")
+            print(f"{name:<16} {size:6.1f} {'> ' + str(int(args.timeout)) + ' s':>10}")
             continue
-        mq, mw, mc = (statistics.median(x) for x in (q, w, c))
+        mq, mw, mc, mcpu = (statistics.median(x) for x in (q, w, c, cpu))
         # ru_maxrss of the children only grows: measure the peak in a child of its own
         peak = subprocess.run(
             [sys.executable, "-c",
@@ -104,8 +107,9 @@ def main():
              "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)",
              quantor, "APP"], env={**os.environ, "D": directory},
             capture_output=True, text=True).stdout.strip()
-        print(f"{name:<16} {size:7.1f} {mq:10.3f} {mw:8.3f} {mc:7.3f} {mq / size:7.3f} "
-              f"{mq / mw:6.1f} {mq / mc:6.1f} {int(peak) / 1024:8.1f}", flush=True)
+        print(f"{name:<16} {size:6.1f} {mq:10.3f} {mw:8.3f} {mc:7.3f} {1000 * mq / size:6.2f} "
+              f"{1000 * mcpu / size:9.2f} {mq / mw:5.1f} {mq / mc:5.1f} {int(peak) / 1024:8.1f}",
+              flush=True)
 
 
 if __name__ == "__main__":
