@@ -42,7 +42,10 @@ void fatal_error(RunState& state, std::string_view first) {
 }
 
 void write_progress_line(RunState& state) {
-  std::string line = "mod=";
+  std::string line;
+  line.reserve(48 + state.procedures.record.procedure_name.size() +
+               state.modules.record.module_file.size());
+  line += "mod=";
   line += state.procedures.record.procedure_name;
   line += ' ';
   line += number_text(state.procedures.record.module_number);

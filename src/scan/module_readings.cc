@@ -42,8 +42,8 @@ struct PartBounds {
 class HeaderWatch : public LineWatch {
  public:
   HeaderWatch(ModuleReading& reading, const StringConsole& console,
-              const std::set<std::string>& procedure_names, const std::int32_t& embed_points,
-              const PartBounds& bounds)
+              const std::unordered_set<std::string>& procedure_names,
+              const std::int32_t& embed_points, const PartBounds& bounds)
       : reading_(reading),
         console_(console),
         procedure_names_(procedure_names),
@@ -119,7 +119,7 @@ class HeaderWatch : public LineWatch {
 
   ModuleReading& reading_;
   const StringConsole& console_;
-  const std::set<std::string>& procedure_names_;
+  const std::unordered_set<std::string>& procedure_names_;
   const std::int32_t& embed_points_;
   const PartBounds& bounds_;
   ReadingMark* fresh_ = nullptr;
@@ -148,7 +148,7 @@ struct ReadingInputs {
   Platform& platform;
   EffortWeights weights;
   bool keep_messages = false;
-  const std::set<std::string>& procedure_names;
+  const std::unordered_set<std::string>& procedure_names;
 };
 
 ReadingInputs inputs_of(RunState& state) {
@@ -505,7 +505,7 @@ class ReadAhead {
   ReadingInputs inputs_;
   std::size_t part_bytes_;
   std::vector<File> files_;
-  std::map<std::string, std::size_t> index_;
+  std::unordered_map<std::string, std::size_t> index_;
   std::deque<Task> tasks_;
   std::size_t files_begun_ = 0;
   std::size_t planning_ = 0;  // files begun whose later parts are not queued yet

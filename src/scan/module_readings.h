@@ -21,11 +21,11 @@
 #ifndef QUANTOR_SCAN_MODULE_READINGS_H_
 #define QUANTOR_SCAN_MODULE_READINGS_H_
 
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/run_state.h"
@@ -74,7 +74,7 @@ struct ModuleReading {
   ReadingMark end;     // at the end of the file, or at the fatal stop
   std::optional<ReadingMark> code_line;  // the first CODE line: the " Main" header
   // The first header of each label that names a procedure of the MAP.
-  std::map<std::string, ReadingMark> headers;
+  std::unordered_map<std::string, ReadingMark> headers;
 };
 
 class ReadAhead;
@@ -83,9 +83,9 @@ struct ModuleReadings {
   ModuleReadings();
   ~ModuleReadings();  // waits for the readings made ahead that are under way
 
-  std::map<std::string, std::unique_ptr<ModuleReading>> by_file;  // by source file name
-  std::set<std::string> procedure_names;                          // as header_key() gives them
-  std::unique_ptr<ReadAhead> ahead;  // readings being made on worker threads, if any
+  std::unordered_map<std::string, std::unique_ptr<ModuleReading>> by_file;  // by source file name
+  std::unordered_set<std::string> procedure_names;  // as header_key() gives them
+  std::unique_ptr<ReadAhead> ahead;                 // readings being made on worker threads, if any
 };
 
 // Starts making the readings of the module files `file_names`, in that order

@@ -41,27 +41,31 @@ std::int16_t CachingPlatform::read_shared(std::string_view name,
     found = entries_.find(name);
   }
   if (found == entries_.end()) {
-    // Read it with the lock released, so that other files can be read meanwhile.
-    found = entries_.emplace(std::string(name), Entry{0, nullptr, true}).first;
+    // Read it with the lock released, so that other files can be read
+    // meanwhile. (Other names may be added then, which can move the table's
+    // iterators but not its entries; the entry is found again to drop it.)
+    Entry& slot = entries_.emplace(std::string(name), Entry{0, nullptr, true}).first->second;
     lock.unlock();
     Entry entry;
     try {
       entry.code = inner_.read_shared(name, entry.bytes);
     } catch (...) {
       lock.lock();
-      entries_.erase(found);
+      entries_.erase(entries_.find(name));
       read_done_.notify_all();
       throw;
     }
     lock.lock();
     if (entry.code == kInsufficientMemory) {  // perhaps not for good: not kept
-      entries_.erase(found);
+      entries_.erase(entries_.find(name));
       read_done_.notify_all();
       bytes.reset();
       return entry.code;
     }
-    found->second = std::move(entry);
+    slot = std::move(entry);
     read_done_.notify_all();
+    bytes = slot.bytes;
+    return slot.code;
   }
   bytes = found->second.bytes;
   return found->second.code;

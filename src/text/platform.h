@@ -6,11 +6,11 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quantor {
 
@@ -76,7 +76,14 @@ class CachingPlatform : public Platform {
   Platform& inner_;
   std::mutex mutex_;  // guards entries_
   std::condition_variable read_done_;
-  std::map<std::string, Entry, std::less<>> entries_;
+  // Looked up by the names as given, without making strings of them.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
 };
 
 // True when `name` starts with a drive designator (a letter and ":"), which
