@@ -150,6 +150,10 @@ std::string random_line(std::mt19937& random, int procedures) {
       "  lone\rcarriage return",
       std::string("  nul") + '\0' + "byte",
       "p1 procedure ! lower case header",
+      // An include statement that is also a header: the line delivered in its
+      // place comes after a message.
+      "INCLUDE('MISSING.INC') PROCEDURE",
+      "INCLUDE('EMPTY.INC') PROCEDURE",
       "  code",
       std::string(255, 'L'),
       std::string(256, 'M'),

@@ -86,11 +86,16 @@ class HeaderWatch : public LineWatch {
   // The later part at whose start the reading has stopped, if it has.
   std::optional<std::size_t> stopped_at() const { return stopped_at_; }
 
+  // The points the reader has added (those of the counts' embedded blocks left out).
+  std::int32_t reader_points(const RunState& state) const {
+    return wrap32(static_cast<std::int64_t>(state.effort_points) - embed_points_);
+  }
+
   ReadingMark mark_here(const RunState& state) const {
     ReadingMark mark;
     mark.output_end = console_.text().size();
     mark.messages_end = state.messages.size();
-    mark.effort_points = wrap32(static_cast<std::int64_t>(state.effort_points) - embed_points_);
+    mark.effort_points = reader_points(state);
     mark.generated = state.generated_flag == 'Y';
     mark.source_file = state.source_file;
     mark.include_file = state.include_file;
@@ -100,11 +105,22 @@ class HeaderWatch : public LineWatch {
 
  private:
   // Whether the line just delivered is the first line of a later part, read
-  // as that part read it. Moves on the position where the next line starts.
+  // as that part read it: from the file itself, starting where that part
+  // starts, with nothing written or marked on the way (a part that starts
+  // there writes that itself), outside a FILE declaration, and a header.
+  // Moves on what the next line is compared with.
   bool at_next_part(const RunState& state) {
     std::size_t started = line_start_;
+    std::size_t output_before = output_seen_;
+    std::int32_t points_before = points_seen_;
+    bool generated_before = generated_seen_;
     line_start_ = state.source_file.position();
-    if (state.include_flag != ' ' || state.in_file_declaration || line_start_ == started) {
+    output_seen_ = console_.text().size();
+    points_seen_ = reader_points(state);
+    generated_seen_ = state.generated_flag == 'Y';
+    if (state.include_flag != ' ' || state.in_file_declaration || line_start_ == started ||
+        output_seen_ != output_before || points_seen_ != points_before ||
+        generated_seen_ != generated_before) {
       return false;
     }
     const std::vector<std::size_t>& next = *bounds_.next;
@@ -126,6 +142,11 @@ class HeaderWatch : public LineWatch {
   std::string label_;
   TokenList tokens_;
   std::size_t line_start_;  // where the source file's next line starts
+  // What the reader had written and added after the last line, and whether
+  // it had seen a generated-procedure marker.
+  std::size_t output_seen_ = 0;
+  std::int32_t points_seen_ = 0;
+  bool generated_seen_ = false;
   std::size_t next_index_ = 0;
   std::optional<std::size_t> stopped_at_;
 };

@@ -98,8 +98,9 @@ struct ModuleReadings {
 // side by side: each part from a procedure header on, as if the header were
 // the file's first line, up to the header where the next part begins. The
 // parts are joined in order when the reading of the part before shows that it
-// reaches that header as the next part assumed (from the file itself, outside
-// a FILE declaration, with the first CODE line met and none of the part's
+// reaches that header as the next part assumed (read from the file itself
+// where the part starts, with nothing written or added on the way, outside a
+// FILE declaration, with the first CODE line met and none of the part's
 // procedures met before); else the file is read again from its top in one go.
 void read_modules_ahead(RunState& state, const std::vector<std::string>& file_names,
                         unsigned threads, std::size_t part_bytes = 0);
