@@ -72,7 +72,18 @@ std::vector<ReaderCase> reader_cases() {
   const std::string s256 = s300.substr(0, 256);
   const std::string controls("A\0\x01\x7F\xFF", 5);  // NUL and other control bytes
   const std::string s250 = s300.substr(0, 250);
+  // Lower-case letters and bytes from 128 on, in lines of 1 to 17 bytes.
+  std::string mixed;
+  std::vector<std::string> mixed_lines;
+  for (std::size_t n = 1; n <= 17; ++n) {
+    std::string line;
+    for (std::size_t i = 0; i < n; ++i)
+      line += "az\xE9Q{`@9"[(n + i) % 8];
+    mixed += line + "\r\n";
+    mixed_lines.push_back(line);
+  }
   return {
+      {"LettersAndHighBytesOfEveryShortLength", mixed, mixed_lines},
       {"TabAfterOneByte", "A\tB\r\n", {"A       B"}},
       {"TabFirst", "\tX\r\n", {"        X"}},
       {"TabAfterThreeBytes", "ABC\tD\r\n", {"ABC     D"}},
