@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "driver/diagnostics.h"
 #include "text/text.h"
@@ -28,13 +29,25 @@ bool is_separator(char c) {
   return kSeparators[static_cast<unsigned char>(c)];
 }
 
-// Stores `value` in token slot `slot` as a terminated text of 41 bytes.
-void store_token(std::string& slot, std::string_view value) {
+// Stores `value` in token slot `slot` as a terminated text of 41 bytes. A
+// word cut at a separator holds no NUL (a NUL is a separator), so only a
+// token of its own separator or the rest of the line is looked through.
+void store_token(std::string& slot, std::string_view value, bool may_hold_nul = true) {
   value = value.substr(0, kTokenSize - 1);
-  std::size_t n = 0;  // tokens are short: a loop beats a call
-  while (n < value.size() && value[n] != '\0')
-    ++n;
+  std::size_t n = value.size();
+  if (may_hold_nul) {
+    n = 0;  // tokens are short: a loop beats a call
+    while (n < value.size() && value[n] != '\0')
+      ++n;
+  }
   slot.assign(value.data(), n);
+}
+
+// Sets `label` to the fixed text of 40 holding `value` (at most 40 bytes).
+void set_label(std::string& label, std::string_view value) {
+  if (label.size() != kLabelWidth) label.assign(kLabelWidth, ' ');
+  std::memcpy(label.data(), value.data(), value.size());
+  std::memset(label.data() + value.size(), ' ', kLabelWidth - value.size());
 }
 
 }  // namespace
@@ -47,11 +60,10 @@ int cut_line(std::string_view text, std::string& label, TokenList& tokens, int w
   // Label, and the text the work copy is made from.
   std::string_view rest = text;
   if (text.empty() || is_blank_char(text[0]) || text[0] == '!') {
-    label.assign(kLabelWidth, ' ');
+    set_label(label, {});
   } else {
     std::size_t blank = text.find(' ');
-    label.assign(text.substr(0, std::min(blank, kLabelWidth)));
-    label.resize(kLabelWidth, ' ');
+    set_label(label, text.substr(0, std::min(blank, kLabelWidth)));
     if (blank != std::string_view::npos) rest = text.substr(blank);
   }
 
@@ -74,7 +86,7 @@ int cut_line(std::string_view text, std::string& label, TokenList& tokens, int w
     std::size_t cut = p == 0 ? 1 : p;
     ++count;
     if (cut <= work.size()) {
-      store_token(slot, work.substr(0, cut));
+      store_token(slot, work.substr(0, cut), p == 0);
       if (count == wanted) return count;
       work = skip_white_space(work.substr(cut));
     } else {  // a blank beyond the copied text
