@@ -32,8 +32,10 @@ void count_procedure_line(RunState& state) {
   std::string_view text = current_text(state);
   std::int64_t length = static_cast<std::int64_t>(text.size());
   add32(row.text_length, length);
-  int bang = search("!", text);  // a "!" is never in the blank tail
-  if (bang > 0) add32(row.comment_length, length - bang);
+  std::size_t bang = text.find('!');  // a "!" is never in the blank tail
+  if (bang != std::string_view::npos) {
+    add32(row.comment_length, length - static_cast<std::int64_t>(bang) - 1);
+  }
 }
 
 void read_file_declaration(RunState& state) {

@@ -67,7 +67,7 @@ void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowA
       state.embed_line_counter = wrap16(state.embed_line_counter + 1);
     }
     bool labelled = !is_blank(state.label);
-    if (compare(substring(token, 1, 9), "ENDEMBED ") == 0) {
+    if (begins_with(token, "ENDEMBED ")) {
       std::int64_t effort = embed_effort(state, state.embed_line_counter);
       add32(state.effort_points, effort);
       add32(embed_points, effort);
