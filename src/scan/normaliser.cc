@@ -46,7 +46,7 @@ void store_token(std::string& slot, std::string_view value, bool may_hold_nul = 
 // Sets `label` to the fixed text of 40 holding `value` (at most 40 bytes).
 void set_label(std::string& label, std::string_view value) {
   if (label.size() != kLabelWidth) label.assign(kLabelWidth, ' ');
-  std::memcpy(label.data(), value.data(), value.size());
+  if (!value.empty()) std::memcpy(label.data(), value.data(), value.size());
   std::memset(label.data() + value.size(), ' ', kLabelWidth - value.size());
 }
 
