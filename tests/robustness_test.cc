@@ -182,14 +182,7 @@ Process spawn(const std::vector<std::string>& args, const std::string& directory
     alarm(120);
     if (chdir(directory.c_str()) != 0) _exit(125);
     if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-    std::string binary = QUANTOR_BINARY;
-    std::vector<std::string> copies(args);
-    std::vector<char*> argv{binary.data()};
-    for (std::string& a : copies)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    exec_quantor(args);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);

@@ -24,6 +24,17 @@ RunResult run_in_memory(const std::vector<std::string>& words, MemoryPlatform& p
   return result;
 }
 
+void exec_quantor(const std::vector<std::string>& args) {
+  std::string binary = QUANTOR_BINARY;
+  std::vector<std::string> copies(args);
+  std::vector<char*> argv{binary.data()};
+  for (std::string& a : copies)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
 RunResult run_binary(const std::vector<std::string>& args, const std::string& directory) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
@@ -37,15 +48,7 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& di
     int null_fd = open("/dev/null", O_RDONLY);
     if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
     if (chdir(directory.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    std::string binary = QUANTOR_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
-    for (std::string& a : copies)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    exec_quantor(args);
   }
   close(pipe_fds[1]);
   RunResult result;

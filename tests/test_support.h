@@ -22,6 +22,10 @@ RunResult run_in_memory(const std::vector<std::string>& words, MemoryPlatform& p
 // controlling terminal and with standard input from /dev/null.
 RunResult run_binary(const std::vector<std::string>& args, const std::string& directory);
 
+// In a forked child: replaces the process by the built quantor executable
+// with `args`; exits with 127 when that fails.
+[[noreturn]] void exec_quantor(const std::vector<std::string>& args);
+
 // `text` with every "\n" not preceded by "\r" turned into CR LF: for writing
 // source fixtures readably.
 std::string crlf(const std::string& text);

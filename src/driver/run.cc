@@ -145,20 +145,17 @@ void add_main_row(RunState& state) {
 std::vector<std::string> module_files_to_scan(const RunState& state) {
   std::vector<std::string> files;
   std::set<std::string> seen;
-  const auto& modules = state.modules.rows();
   for (const ProcedureRecord& row : state.procedures.rows()) {
     if (row.procedure_status != kStatusScanned) continue;
-    auto module = std::lower_bound(
-        modules.begin(), modules.end(), row.module_number,
-        [](const ModuleRecord& m, std::int16_t number) { return m.module_number < number; });
-    if (module == modules.end() || module->module_number != row.module_number) continue;
+    const ModuleRecord* module = state.modules.find_by_module_number(row.module_number);
+    if (module == nullptr) continue;
     if (seen.insert(module->module_file).second) files.push_back(module->module_file);
   }
   return files;
 }
 
 void measure_procedures(RunState& state) {
-  if (!state.plain_module_reads && state.trace_flag != 1) {
+  if (!state.reads_modules_plainly()) {
     read_modules_ahead(state, module_files_to_scan(state), state.reading_threads,
                        state.reading_part_bytes);
   }

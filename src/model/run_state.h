@@ -127,6 +127,10 @@ struct RunState {
   std::vector<std::string> messages;
   bool keep_messages = false;
 
+  // Whether every scan reads its module from the top: when asked, and in
+  // trace mode, whose pauses follow the lines as they are read.
+  bool reads_modules_plainly() const { return plain_module_reads || trace_flag == 1; }
+
   // Token n (1-based) of the last normalised line.
   const std::string& token(std::size_t n) const { return token_list[n - 1]; }
 };

@@ -4,19 +4,23 @@
 
 namespace quantor {
 
+const ModuleRecord* ModulesTable::find_by_module_number(std::int16_t number) const {
+  auto it = std::lower_bound(
+      rows_.begin(), rows_.end(), number,
+      [](const ModuleRecord& row, std::int16_t wanted) { return row.module_number < wanted; });
+  return it == rows_.end() || it->module_number != number ? nullptr : &*it;
+}
+
 void ModulesTable::fetch_by_module_number(ErrorState& error) {
   error.clear();
-  std::int16_t wanted = record.module_number;
-  auto it = std::lower_bound(
-      rows_.begin(), rows_.end(), wanted,
-      [](const ModuleRecord& row, std::int16_t number) { return row.module_number < number; });
-  if (it == rows_.end() || it->module_number != wanted) {
+  const ModuleRecord* found = find_by_module_number(record.module_number);
+  if (found == nullptr) {
     current_.reset();
     error.set(kEntryNotFound);
     return;
   }
-  record = *it;
-  current_ = static_cast<std::size_t>(it - rows_.begin());
+  record = *found;
+  current_ = static_cast<std::size_t>(found - rows_.data());
 }
 
 // std::string compares its bytes as unsigned values and a prefix first, which

@@ -141,6 +141,9 @@ class ModulesTable : public Table<ModuleRecord> {
   // increasing module number order, so a binary search keeps the first row not
   // below the wanted number. Code 30 when no row has it (no current row).
   void fetch_by_module_number(ErrorState& error);
+
+  // The row with module number `number`, or nullptr; changes nothing.
+  const ModuleRecord* find_by_module_number(std::int16_t number) const;
 };
 
 class ProceduresTable : public Table<ProcedureRecord> {

@@ -250,8 +250,8 @@ std::unique_ptr<ModuleReading> read_module(const ReadingInputs& inputs,
   return read_part(inputs, file_name, PartBounds{0, nullptr, false}).reading;
 }
 
-// Where the parts after the first start: at the first header line (as a
-// plain line of the file, upper-cased) at or after every `part_bytes` bytes
+// Where the parts after the first start: at the first header line (a plain
+// line of the file that the reader delivers as it stands) at or after every `part_bytes` bytes
 // from the previous start. Empty for a file shorter than two parts. The
 // reading checks each start as it reaches it, so a start that is no line of
 // the reading (inside an omitted block, say) only costs a part read in vain.
@@ -274,8 +274,7 @@ std::vector<std::size_t> part_starts(const TextFile& file, std::size_t part_byte
     if (!probe.peek_plain_line(plain)) continue;
     std::fill(line.begin(), line.end(), ' ');
     upper_copy(plain.text, line.data());
-    std::string_view text = trim(std::string_view(line).substr(0, plain.text.size()));
-    if (text.back() == '|' || text.find("OMIT(") != std::string_view::npos) continue;
+    if (!delivered_as_read(trim(std::string_view(line).substr(0, plain.text.size())))) continue;
     cut_line(line, label, tokens, 1);
     if (!starts_procedure(tokens[0])) continue;
     starts.push_back(start);
@@ -571,10 +570,23 @@ const ReadingMark* find_header_mark(const ModuleReading& reading, const std::str
   return found == reading.headers.end() ? nullptr : &found->second;
 }
 
+namespace {
+
+// Writes what the reader wrote between two points of `reading`: its output
+// from byte `output_from` to `output_end` and the message lines between.
+void write_between(RunState& state, const ModuleReading& reading, std::size_t output_from,
+                   std::size_t output_end, std::size_t messages_from, std::size_t messages_end) {
+  state.console.write(
+      std::string_view(reading.output).substr(output_from, output_end - output_from));
+  state.messages.insert(state.messages.end(),
+                        reading.messages.begin() + static_cast<std::ptrdiff_t>(messages_from),
+                        reading.messages.begin() + static_cast<std::ptrdiff_t>(messages_end));
+}
+
+}  // namespace
+
 void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark) {
-  state.console.write(std::string_view(reading.output).substr(0, mark.output_end));
-  state.messages.insert(state.messages.end(), reading.messages.begin(),
-                        reading.messages.begin() + static_cast<std::ptrdiff_t>(mark.messages_end));
+  write_between(state, reading, 0, mark.output_end, 0, mark.messages_end);
   add32(state.effort_points, mark.effort_points);
   if (mark.generated) state.generated_flag = 'Y';
   state.source_file = mark.source_file;
@@ -591,11 +603,7 @@ void replay_count(RunState& state, const ModuleReading& reading, const ReadingMa
   std::size_t messages_from = 0;
   std::int32_t points_from = 0;
   auto replay_to = [&](std::size_t output_end, std::size_t messages_end, std::int32_t points) {
-    state.console.write(
-        std::string_view(reading.output).substr(output_from, output_end - output_from));
-    state.messages.insert(state.messages.end(),
-                          reading.messages.begin() + static_cast<std::ptrdiff_t>(messages_from),
-                          reading.messages.begin() + static_cast<std::ptrdiff_t>(messages_end));
+    write_between(state, reading, output_from, output_end, messages_from, messages_end);
     add32(state.effort_points, static_cast<std::int64_t>(points) - points_from);
     output_from = output_end;
     messages_from = messages_end;

@@ -103,7 +103,7 @@ void scan_procedure(RunState& state) {
   row.report_mark = 'N';
 
   bool found;
-  if (state.plain_module_reads || state.trace_flag == 1) {
+  if (state.reads_modules_plainly()) {
     found = read_to_header(state);
   } else {
     const ModuleReading& reading = module_reading(state);

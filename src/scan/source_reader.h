@@ -31,6 +31,11 @@ std::string_view current_text(const RunState& state);
 // that ends inside a continued line is a fatal stop.
 void next_line(RunState& state);
 
+// True when a line of `text` (upper-cased, trailing blanks removed, no byte
+// below 0x20) is delivered as it stands: not an INCLUDE statement, not
+// continued, and holding no "OMIT(" unless it is a comment.
+bool delivered_as_read(std::string_view text);
+
 }  // namespace quantor
 
 #endif  // QUANTOR_SCAN_SOURCE_READER_H_

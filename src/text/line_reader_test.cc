@@ -23,6 +23,16 @@ std::string record_of(const std::string& text) {
   return fixed_text(text, kRecordSize);
 }
 
+// The records one by one, shown with their control bytes visible.
+void expect_same_records(const std::vector<std::string>& lines,
+                         const std::vector<std::string>& expected) {
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(visible(lines[i]), visible(expected[i]));
+  }
+}
+
 class LineReaderTest : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = make_temp_directory(); }
@@ -118,11 +128,7 @@ TEST_F(LineReaderTest, LinesOfVariousFilesAreDeliveredAsRecords) {
     for (const std::string& line : c.lines)
       expected.push_back(record_of(line));
     std::vector<std::string> lines = read_to_end();
-    ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(visible(lines[i]), visible(expected[i]));
-    }
+    expect_same_records(lines, expected);
     EXPECT_TRUE(file_.at_end(error_));
     file_.close(error_);
     EXPECT_EQ(error_.code, kNoError);
@@ -152,11 +158,7 @@ TEST_F(LineReaderTest, PlainLinesTakenGiveTheSameRecordsAsReading) {
         break;
       }
     }
-    ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(visible(lines[i]), visible(expected[i]));
-    }
+    expect_same_records(lines, expected);
     EXPECT_TRUE(file_.at_end(error_));
     file_.close(error_);
   }

@@ -28,14 +28,7 @@ class TerminalRun {
         tcsetattr(STDIN_FILENO, TCSANOW, &t);
       }
       if (chdir(directory.c_str()) != 0) _exit(127);
-      std::string binary = QUANTOR_BINARY;
-      std::vector<std::string> copies(args);
-      std::vector<char*> argv{binary.data()};
-      for (std::string& a : copies)
-        argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
+      exec_quantor(args);
     }
   }
   ~TerminalRun() {
