@@ -166,14 +166,6 @@ void deliver_line(RunState& state) {
 
 }  // namespace
 
-bool delivered_as_read(std::string_view text) {
-  // No byte is below 0x20, so blanks are the only white space.
-  std::string_view from_first = skip_white_space(text);
-  if (begins_with(from_first, "INCLUDE(")) return false;
-  if (!text.empty() && text.back() == '|') return false;
-  return begins_with(from_first, "!") || text.find("OMIT(") == std::string_view::npos;
-}
-
 std::string_view current_text(const RunState& state) {
   return trim(std::string_view(state.current_line).substr(0, state.current_line_end));
 }

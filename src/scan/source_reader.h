@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/run_state.h"
+#include "text/text.h"
 
 namespace quantor {
 
@@ -33,8 +34,15 @@ void next_line(RunState& state);
 
 // True when a line of `text` (upper-cased, trailing blanks removed, no byte
 // below 0x20) is delivered as it stands: not an INCLUDE statement, not
-// continued, and holding no "OMIT(" unless it is a comment.
-bool delivered_as_read(std::string_view text);
+// continued, and holding no "OMIT(" unless it is a comment. (Inline: it runs
+// for every plain line.)
+inline bool delivered_as_read(std::string_view text) {
+  // No byte is below 0x20, so blanks are the only white space.
+  std::string_view from_first = skip_white_space(text);
+  if (begins_with(from_first, "INCLUDE(")) return false;
+  if (!text.empty() && text.back() == '|') return false;
+  return begins_with(from_first, "!") || text.find("OMIT(") == std::string_view::npos;
+}
 
 }  // namespace quantor
 
