@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/exit_status.h"
 #include "driver/run.h"
+#include "model/exit_status.h"
 #include "text/console.h"
 #include "text/system_platform.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <utility>
 
-#include "driver/diagnostics.h"
-#include "driver/exit_status.h"
+#include "model/diagnostics.h"
+#include "model/exit_status.h"
 #include "model/run_state.h"
 #include "report/files_table.h"
 #include "report/json_report.h"
@@ -18,9 +18,9 @@
 #include "scan/file_analyser.h"
 #include "scan/keywords.h"
 #include "scan/map_reader.h"
-#include "scan/module_readings.h"
 #include "scan/module_scanner.h"
 #include "scan/normaliser.h"
+#include "scan/reading_replay.h"
 #include "scan/source_reader.h"
 #include "text/command_line.h"
 #include "text/text.h"
@@ -155,8 +155,9 @@ std::vector<std::string> module_files_to_scan(const RunState& state) {
 }
 
 void measure_procedures(RunState& state) {
+  ModuleReadings readings;
   if (!state.reads_modules_plainly()) {
-    read_modules_ahead(state, module_files_to_scan(state), state.reading_threads,
+    read_modules_ahead(readings, state, module_files_to_scan(state), state.reading_threads,
                        state.reading_part_bytes);
   }
   std::size_t n = state.procedures.count();
@@ -167,7 +168,7 @@ void measure_procedures(RunState& state) {
     if (state.error.code != kNoError) fatal_error(state, "internal err srcmod");
     state.source_file_name = state.modules.record.module_file;
     write_progress_line(state);
-    if (state.procedures.record.procedure_status == kStatusScanned) scan_procedure(state);
+    if (state.procedures.record.procedure_status == kStatusScanned) scan_procedure(state, readings);
   }
 }
 

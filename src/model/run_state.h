@@ -18,10 +18,6 @@
 
 namespace quantor {
 
-// What the module scanner remembers of the readings of each module file
-// (defined by the scanner).
-struct ModuleReadings;
-
 struct RunState;
 
 // Is shown every line the line reader delivers, right after it is delivered.
@@ -110,7 +106,6 @@ struct RunState {
   // The size of the parts in which the worker threads read a long module file
   // (from one procedure header on); 0 for the default.
   std::size_t reading_part_bytes = 0;
-  std::shared_ptr<ModuleReadings> module_readings;
   // Set while a module file is read ahead of its scans.
   LineWatch* line_watch = nullptr;
   // Set while the FILE analyser reads the lines of a declaration.

@@ -1,6 +1,6 @@
 #include "report/procedure_table.h"
 
-#include "driver/diagnostics.h"
+#include "model/diagnostics.h"
 #include "text/text.h"
 
 namespace quantor {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/diagnostics.h"
 #include "report/files_table.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/diagnostics.h"
 #include "scan/normaliser.h"
 #include "scan_fixture.h"
 #include "text/console.h"

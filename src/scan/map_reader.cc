@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "model/diagnostics.h"
 #include "scan/keywords.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/diagnostics.h"
 #include "scan_fixture.h"
 
 namespace quantor {
@@ -19,7 +20,8 @@ ProcedureRecord scan(testing::ScanFixture& f, const std::string& text, const std
   f.state.procedures.append(f.state.error);
   f.state.procedures.fetch(f.state.procedures.count(), f.state.error);
   f.state.source_file_name = "M.CLA";
-  scan_procedure(f.state);
+  ModuleReadings readings;
+  scan_procedure(f.state, readings);
   EXPECT_FALSE(f.state.source_file.is_open());
   return f.state.procedures.rows().back();
 }
@@ -162,7 +164,8 @@ TEST(ModuleScanner, MissingModuleFileMakesTheErrorCodeTheStatus) {
   f.state.procedures.record.procedure_name = "P";
   f.state.procedures.append(f.state.error);
   f.state.source_file_name = "NOFILE.CLA        ";
-  scan_procedure(f.state);
+  ModuleReadings readings;
+  scan_procedure(f.state, readings);
   const ProcedureRecord& row = f.state.procedures.rows().back();
   EXPECT_EQ(row.procedure_status, 2);
   EXPECT_EQ(row.screen_mark, ' ');

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "driver/diagnostics.h"
+#include "model/diagnostics.h"
 #include "text/text.h"
 
 namespace quantor {

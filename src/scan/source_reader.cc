@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "model/diagnostics.h"
 #include "text/text.h"
 
 namespace quantor {

@@ -43,10 +43,4 @@ void StdoutConsole::progress_line_written() {
   if (is_terminal_) flush();
 }
 
-void end_run(Console& console, std::string_view message, int status) {
-  console.write(message);
-  console.flush();
-  throw RunEnded{status};
-}
-
 }  // namespace quantor

@@ -54,15 +54,6 @@ class StdoutConsole : public Console {
   std::string failure_;
 };
 
-// Thrown to end the run at once with `status`, after everything that was to be
-// written has been written. Only the run flow's entry point catches it.
-struct RunEnded {
-  int status;
-};
-
-// Writes `message` as the last output of the run and ends it with `status`.
-[[noreturn]] void end_run(Console& console, std::string_view message, int status);
-
 }  // namespace quantor
 
 #endif  // QUANTOR_TEXT_CONSOLE_H_

@@ -1,6 +1,7 @@
-// Message lines, the fatal stop, the progress line and the trace pause.
-#ifndef QUANTOR_DRIVER_DIAGNOSTICS_H_
-#define QUANTOR_DRIVER_DIAGNOSTICS_H_
+// Message lines, the fatal stop and the run control that ends a run at once,
+// the progress line and the trace pause.
+#ifndef QUANTOR_MODEL_DIAGNOSTICS_H_
+#define QUANTOR_MODEL_DIAGNOSTICS_H_
 
 #include <string>
 #include <string_view>
@@ -8,6 +9,16 @@
 #include "model/run_state.h"
 
 namespace quantor {
+
+// Thrown to end the run at once with `status`, after everything that was to be
+// written has been written. Only the run flow's entry point catches it (and a
+// reading made on a worker thread, which keeps where its run would end).
+struct RunEnded {
+  int status;
+};
+
+// Writes `message` as the last output of the run and ends it with `status`.
+[[noreturn]] void end_run(Console& console, std::string_view message, int status);
 
 // Every message line goes through here: writes `line` and CR LF, and records
 // `line` in the run's messages.
@@ -41,4 +52,4 @@ void trace_pause(RunState& state);
 
 }  // namespace quantor
 
-#endif  // QUANTOR_DRIVER_DIAGNOSTICS_H_
+#endif  // QUANTOR_MODEL_DIAGNOSTICS_H_

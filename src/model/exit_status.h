@@ -1,6 +1,6 @@
 // The exit statuses of the program.
-#ifndef QUANTOR_DRIVER_EXIT_STATUS_H_
-#define QUANTOR_DRIVER_EXIT_STATUS_H_
+#ifndef QUANTOR_MODEL_EXIT_STATUS_H_
+#define QUANTOR_MODEL_EXIT_STATUS_H_
 
 namespace quantor {
 
@@ -10,4 +10,4 @@ constexpr int kExitFatal = 6;    // a fatal stop, a failed output, or the run en
 
 }  // namespace quantor
 
-#endif  // QUANTOR_DRIVER_EXIT_STATUS_H_
+#endif  // QUANTOR_MODEL_EXIT_STATUS_H_

@@ -1,6 +1,6 @@
 // The message lines, the fatal stop, the progress line and the trace pause,
 // byte for byte.
-#include "driver/diagnostics.h"
+#include "model/diagnostics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// What one reading of a module file from its top delivers, remembered so that
+// One reading of a module file from its top, and what it delivers,
+// remembered so that
 // the scan of each procedure of the module can start at the procedure's header
 // instead of reading the file from its top again.
 //
@@ -18,18 +19,22 @@
 // are. The files table belongs to the run, so a count does not add the rows
 // of the labelled FILE declarations it reads: it keeps them, with the
 // reader's position in its output at each, and the scan adds them there.
-#ifndef QUANTOR_SCAN_MODULE_READINGS_H_
-#define QUANTOR_SCAN_MODULE_READINGS_H_
+#ifndef QUANTOR_SCAN_MODULE_READING_H_
+#define QUANTOR_SCAN_MODULE_READING_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "model/run_state.h"
 #include "text/line_reader.h"
+#include "text/platform.h"
 
 namespace quantor {
 
@@ -77,55 +82,40 @@ struct ModuleReading {
   std::unordered_map<std::string, ReadingMark> headers;
 };
 
-class ReadAhead;
-
-struct ModuleReadings {
-  ModuleReadings();
-  ~ModuleReadings();  // waits for the readings made ahead that are under way
-
-  std::unordered_map<std::string, std::unique_ptr<ModuleReading>> by_file;  // by source file name
-  std::unordered_set<std::string> procedure_names;  // as header_key() gives them
-  std::unique_ptr<ReadAhead> ahead;                 // readings being made on worker threads, if any
+// What a reading needs of the run: it reads nothing else of the run state,
+// so that it can be made on a thread of its own.
+struct ReadingInputs {
+  Platform& platform;
+  EffortWeights weights;
+  bool keep_messages = false;
+  const std::unordered_set<std::string>& procedure_names;
 };
 
-// Starts making the readings of the module files `file_names`, in that order
-// (the order in which the scans will want them), on up to `threads` worker
-// threads. A reading depends only on the bytes of the files it reads and on
-// the run's weights, so it may be made at any time; module_reading() then
-// waits for it instead of making it. With `threads` below 2 nothing is started.
-//
-// A file of two parts of `part_bytes` (0: 256 KiB) or more is read in parts,
-// side by side: each part from a procedure header on, as if the header were
-// the file's first line, up to the header where the next part begins. The
-// parts are joined in order when the reading of the part before shows that it
-// reaches that header as the next part assumed (read from the file itself
-// where the part starts, with nothing written or added on the way, outside a
-// FILE declaration, with the first CODE line met and none of the part's
-// procedures met before); else the file is read again from its top in one go.
-void read_modules_ahead(RunState& state, const std::vector<std::string>& file_names,
-                        unsigned threads, std::size_t part_bytes = 0);
+// Where a part of a reading starts, and the starts of the later parts, at one
+// of which it may stop.
+struct PartBounds {
+  std::size_t start = 0;                 // byte position of the part's first line
+  const std::vector<std::size_t>* next;  // the later parts' starts, ascending; may be null
+  bool code_line_known = false;          // the parts before hold the first CODE line
+};
 
-// The reading of the file named by the source file name, made on first use
-// (or taken over from the readings made ahead). Requires that the file opens.
-const ModuleReading& module_reading(RunState& state);
+// A reading of a file from a part's start, up to the start of a later part
+// (`stopped_at`) or to the file's end.
+struct ReadingPart {
+  std::unique_ptr<ModuleReading> reading;
+  std::optional<std::size_t> stopped_at;
+};
 
-// The mark of procedure `name` in `reading` (the first CODE line for " Main"),
-// or nullptr when the reading found no header for it.
-const ReadingMark* find_header_mark(const ModuleReading& reading, const std::string& name);
+// Reads the file from `bounds.start` on, in a run state of its own whose
+// console keeps what the reader writes, and counts the procedures whose
+// headers it meets outside another count. Null when the file does not open.
+ReadingPart read_part(const ReadingInputs& inputs, const std::string& file_name,
+                      const PartBounds& bounds);
 
-// Puts the reader where `mark` is: writes the messages up to it, adds its
-// points, sets the generated flag when it saw a marker, and takes over the
-// positions of the source and include files. (The header line itself is not
-// restored: the counting reads a new line before it looks at one.)
-void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
-
-// Finishes the scan of the current row from `mark`, whose count the reading
-// made: writes and adds what the scan would write and add from the top of the
-// file through its count, adds the rows of the count's FILE declarations to
-// the files table where the count read them, and writes the row back with the
-// counted figures (or ends the run where the count ended in a fatal stop, or
-// where a row cannot be added).
-void replay_count(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
+// Reads the file from its top to its end in one go. Null when the file does
+// not open.
+std::unique_ptr<ModuleReading> read_module(const ReadingInputs& inputs,
+                                           const std::string& file_name);
 
 // A label or procedure name as the header search compares it: without its
 // trailing blanks and NULs.
@@ -133,4 +123,4 @@ std::string header_key(std::string_view name);
 
 }  // namespace quantor
 
-#endif  // QUANTOR_SCAN_MODULE_READINGS_H_
+#endif  // QUANTOR_SCAN_MODULE_READING_H_

@@ -1,12 +1,18 @@
-#include "driver/diagnostics.h"
+#include "model/diagnostics.h"
 
 #include <string>
 #include <utility>
 
-#include "driver/exit_status.h"
+#include "model/exit_status.h"
 #include "text/text.h"
 
 namespace quantor {
+
+void end_run(Console& console, std::string_view message, int status) {
+  console.write(message);
+  console.flush();
+  throw RunEnded{status};
+}
 
 void write_message_line(RunState& state, std::string line) {
   state.console.write(line + "\r\n");

@@ -1,0 +1,265 @@
+#include "scan/module_reading.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/diagnostics.h"
+#include "scan/keywords.h"
+#include "scan/normaliser.h"
+#include "scan/procedure_counter.h"
+#include "scan/source_reader.h"
+#include "text/console.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+// Watches the lines of a reading from the top: marks the first CODE line and
+// the first header of each label that names a procedure of the MAP. The
+// reader's points in a mark leave out what the reading's own counts added for
+// embedded blocks (`embed_points`), as a scan from the top would not have
+// added those.
+//
+// In a part of a reading, it also tells when the reading has come to the
+// start of a later part, in the state that part started in: the line was
+// read from the file itself starting at that position, outside a FILE
+// declaration, and is a header (so the count under way ends there).
+class HeaderWatch : public LineWatch {
+ public:
+  HeaderWatch(ModuleReading& reading, const StringConsole& console,
+              const std::unordered_set<std::string>& procedure_names,
+              const std::int32_t& embed_points, const PartBounds& bounds)
+      : reading_(reading),
+        console_(console),
+        procedure_names_(procedure_names),
+        embed_points_(embed_points),
+        bounds_(bounds),
+        line_start_(bounds.start) {
+    if (bounds.next != nullptr) {
+      next_index_ = static_cast<std::size_t>(
+          std::upper_bound(bounds.next->begin(), bounds.next->end(), bounds.start) -
+          bounds.next->begin());
+    }
+  }
+
+  void delivered(const RunState& state) override {
+    fresh_ = nullptr;
+    const std::string& line = state.current_line;
+    if (bounds_.next != nullptr && at_next_part(state)) return;
+    if (!reading_.code_line && !bounds_.code_line_known && is_code_line(line)) {
+      reading_.code_line = mark_here(state);
+      fresh_ = &*reading_.code_line;
+    }
+    if (line.empty() || line[0] == ' ' || line[0] == '\0') return;  // no label
+    // A header's token 1 begins with PROCED or FUNCTI, so a line that holds
+    // neither cannot be one.
+    std::string_view text = current_text(state);
+    if (text.find("PROCED") == std::string_view::npos &&
+        text.find("FUNCTI") == std::string_view::npos) {
+      return;
+    }
+    cut_line(line, label_, tokens_, 1);
+    if (!starts_procedure(tokens_[0])) return;
+    std::string key = header_key(label_);
+    if (procedure_names_.count(key) == 0 || reading_.headers.count(key) != 0) return;
+    fresh_ = &reading_.headers.emplace(std::move(key), mark_here(state)).first->second;
+  }
+
+  // The mark made at the line delivered last, if that line made one; once.
+  ReadingMark* take_fresh() { return std::exchange(fresh_, nullptr); }
+
+  // The later part at whose start the reading has stopped, if it has.
+  std::optional<std::size_t> stopped_at() const { return stopped_at_; }
+
+  // The points the reader has added (those of the counts' embedded blocks left out).
+  std::int32_t reader_points(const RunState& state) const {
+    return wrap32(static_cast<std::int64_t>(state.effort_points) - embed_points_);
+  }
+
+  ReadingMark mark_here(const RunState& state) const {
+    ReadingMark mark;
+    mark.output_end = console_.text().size();
+    mark.messages_end = state.messages.size();
+    mark.effort_points = reader_points(state);
+    mark.generated = state.generated_flag == 'Y';
+    mark.source_file = state.source_file;
+    mark.include_file = state.include_file;
+    mark.include_flag = state.include_flag;
+    return mark;
+  }
+
+ private:
+  // Whether the line just delivered is the first line of a later part, read
+  // as that part read it: from the file itself, starting where that part
+  // starts, with nothing written or marked on the way (a part that starts
+  // there writes that itself), outside a FILE declaration, and a header.
+  // Moves on what the next line is compared with.
+  bool at_next_part(const RunState& state) {
+    std::size_t started = line_start_;
+    std::size_t output_before = output_seen_;
+    std::int32_t points_before = points_seen_;
+    bool generated_before = generated_seen_;
+    line_start_ = state.source_file.position();
+    output_seen_ = console_.text().size();
+    points_seen_ = reader_points(state);
+    generated_seen_ = state.generated_flag == 'Y';
+    if (state.include_flag != ' ' || state.in_file_declaration || line_start_ == started ||
+        output_seen_ != output_before || points_seen_ != points_before ||
+        generated_seen_ != generated_before) {
+      return false;
+    }
+    const std::vector<std::size_t>& next = *bounds_.next;
+    while (next_index_ < next.size() && next[next_index_] < started)
+      ++next_index_;
+    if (next_index_ == next.size() || next[next_index_] != started) return false;
+    cut_line(state.current_line, label_, tokens_, 1);
+    if (!starts_procedure(tokens_[0])) return false;
+    stopped_at_ = next_index_;
+    return true;
+  }
+
+  ModuleReading& reading_;
+  const StringConsole& console_;
+  const std::unordered_set<std::string>& procedure_names_;
+  const std::int32_t& embed_points_;
+  const PartBounds& bounds_;
+  ReadingMark* fresh_ = nullptr;
+  std::string label_;
+  TokenList tokens_;
+  std::size_t line_start_;  // where the source file's next line starts
+  // What the reader had written and added after the last line, and whether
+  // it had seen a generated-procedure marker.
+  std::size_t output_seen_ = 0;
+  std::int32_t points_seen_ = 0;
+  bool generated_seen_ = false;
+  std::size_t next_index_ = 0;
+  std::optional<std::size_t> stopped_at_;
+};
+
+// Reads one part of a module file (the whole file when the part starts at its
+// top and no later part is given), in a run state of its own whose console
+// keeps what the reader writes, and counts every procedure whose header it
+// meets outside another count.
+class PartReader {
+ public:
+  PartReader(const ReadingInputs& inputs, const PartBounds& bounds)
+      : reading_(std::make_unique<ModuleReading>()),
+        scratch_(console_, inputs.platform),
+        watch_(*reading_, console_, inputs.procedure_names, embed_points_, bounds),
+        bounds_(bounds) {
+    scratch_.weights = inputs.weights;
+    scratch_.keep_messages = inputs.keep_messages;
+  }
+
+  ReadingPart read(const std::string& file_name) {
+    ReadingPart part;
+    scratch_.source_file_name = file_name;
+    open_source_file(scratch_);
+    if (scratch_.error.code != kNoError) return part;
+    scratch_.source_file.seek(bounds_.start);
+    scratch_.generated_flag = 'N';
+    scratch_.line_watch = &watch_;
+    try {
+      read_lines();
+    } catch (const RunEnded&) {
+      end_at_fatal_stop();
+    }
+    reading_->end = watch_.mark_here(scratch_);
+    reading_->output = console_.text();
+    reading_->messages = std::move(scratch_.messages);
+    close_source_file(scratch_);
+    part.reading = std::move(reading_);
+    part.stopped_at = watch_.stopped_at();
+    return part;
+  }
+
+ private:
+  bool going_on() const { return scratch_.end_of_input_flag != 'E' && !watch_.stopped_at(); }
+
+  void read_lines() {
+    while (going_on()) {
+      next_line(scratch_);
+      // A count ends at the next header, so the header that ends one count
+      // can start the next.
+      while (going_on() && (counting_ = watch_.take_fresh()) != nullptr)
+        count_from_header();
+      counting_ = nullptr;
+    }
+  }
+
+  // Counts the procedure whose header was delivered last into its mark.
+  void count_from_header() {
+    scratch_.procedures.record = ProcedureRecord{};
+    scratch_.procedures.record.screen_mark = 'N';
+    scratch_.procedures.record.report_mark = 'N';
+    points_before_ = scratch_.effort_points;
+    files_.clear();
+    count_procedure(scratch_, embed_points_, [this](const RunState&) { keep_file_row(); });
+    counting_->counted = counted_here();
+  }
+
+  // Keeps the files-table row of the declaration just read, with how far the
+  // count had come.
+  void keep_file_row() {
+    files_.push_back(CountedFile{scratch_.files.record, points_added(), console_.text().size(),
+                                 scratch_.messages.size()});
+  }
+
+  // The reading ended in a fatal stop: so does the count under way, if any.
+  void end_at_fatal_stop() {
+    reading_->fatal = true;
+    if (counting_ == nullptr) return;
+    counting_->counted = counted_here();
+    counting_->counted->fatal = true;
+  }
+
+  std::int32_t points_added() const {
+    return wrap32(static_cast<std::int64_t>(scratch_.effort_points) - points_before_);
+  }
+
+  CountedProcedure counted_here() {
+    CountedProcedure counted;
+    counted.files = std::move(files_);
+    files_.clear();
+    counted.counters = scratch_.procedures.record;
+    counted.points_added = points_added();
+    counted.output_end = console_.text().size();
+    counted.messages_end = scratch_.messages.size();
+    counted.generated = scratch_.generated_flag == 'Y';
+    return counted;
+  }
+
+  std::unique_ptr<ModuleReading> reading_;
+  StringConsole console_;
+  RunState scratch_;
+  // What the counts added for embedded blocks, which a scan from the top
+  // would not have added on its way to a header.
+  std::int32_t embed_points_ = 0;
+  HeaderWatch watch_;
+  const PartBounds& bounds_;
+  ReadingMark* counting_ = nullptr;  // the header whose count is under way
+  std::int32_t points_before_ = 0;   // the effort points when that count began
+  std::vector<CountedFile> files_;   // the declarations that count has read
+};
+
+}  // namespace
+
+ReadingPart read_part(const ReadingInputs& inputs, const std::string& file_name,
+                      const PartBounds& bounds) {
+  return PartReader(inputs, bounds).read(file_name);
+}
+
+std::unique_ptr<ModuleReading> read_module(const ReadingInputs& inputs,
+                                           const std::string& file_name) {
+  return read_part(inputs, file_name, PartBounds{0, nullptr, false}).reading;
+}
+
+std::string header_key(std::string_view name) {
+  std::size_t n = name.size();
+  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\0'))
+    --n;
+  return std::string(name.substr(0, n));
+}
+
+}  // namespace quantor

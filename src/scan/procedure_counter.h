@@ -1,0 +1,29 @@
+// The count of one procedure: its lines from its header to the next header,
+// with the embedded blocks, FILE declarations, routines and marks among them.
+// The module scanner counts with it, and so does a remembered reading of a
+// module file, which counts each procedure as it passes its lines.
+#ifndef QUANTOR_SCAN_PROCEDURE_COUNTER_H_
+#define QUANTOR_SCAN_PROCEDURE_COUNTER_H_
+
+#include <cstdint>
+#include <functional>
+
+#include "model/run_state.h"
+
+namespace quantor {
+
+// What a count does with each labelled FILE declaration once it has read it
+// into the files-table record: add_file_row() when the count is the scan's
+// own.
+using FileRowAction = std::function<void(RunState&)>;
+
+// Counts the lines of the procedure whose header is the line delivered last,
+// into the procedures-table record, up to the next procedure header or the
+// end of the file. Adds the effort of every embedded-code block it closes to
+// the effort points and to `embed_points` (32-bit sums). Reads every labelled
+// FILE declaration and hands it to `file_row`.
+void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowAction& file_row);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_SCAN_PROCEDURE_COUNTER_H_
