@@ -659,8 +659,8 @@ TEST(Limits, ThirtyTwoBitTotalsWrap) {
   write_procedure_table(f.state);
   // 4,000,000,000 lines wrap to -294,967,296; 4,200,000,000 characters to
   // -94,967,296: 100 * -294,967,296 / -94,967,296 = 310.6.
-  EXPECT_EQ(f.state.procedure_totals[0], -294967296);
-  EXPECT_EQ(f.state.procedure_totals[2], -94967296);
+  EXPECT_EQ(f.state.totals.procedures.lines, -294967296);
+  EXPECT_EQ(f.state.totals.procedures.text_length, -94967296);
   EXPECT_EQ(
       visible(f.console.text()),
       visible("\r\n" + kHeading + measured("A", {"#####", "0", "95", "0", "0", "0", "0"}, "NNN") +
@@ -678,7 +678,7 @@ TEST(Limits, ThirtyTwoBitTotalsWrap) {
   }
   f.console.clear();
   write_files_table(f.state);
-  EXPECT_EQ(f.state.file_totals[0], -294967296);
+  EXPECT_EQ(f.state.totals.files.fields, -294967296);
   EXPECT_TRUE(ends_with(f.console.text(),
                         "Files=   2         Totals         0      0 ######      0 ######      0"
                         "\r\n\n"))

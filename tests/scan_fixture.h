@@ -28,7 +28,7 @@ struct ScanFixture {
 
   // Opens `name` as the source file.
   void open(const std::string& name) {
-    state.source_file_name = name;
+    state.names.source_file_name = name;
     open_source_file(state);
   }
 
@@ -37,8 +37,8 @@ struct ScanFixture {
     std::vector<std::string> lines;
     for (;;) {
       next_line(state);
-      if (state.end_of_input_flag == 'E') return lines;
-      lines.emplace_back(trim(state.current_line));
+      if (state.reader.at_end_of_input()) return lines;
+      lines.emplace_back(trim(state.reader.current_line));
     }
   }
 };

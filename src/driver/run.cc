@@ -121,11 +121,11 @@ class ClockWatch : public Platform {
 void read_global_data(RunState& state) {
   for (;;) {
     next_line(state);
-    if (state.end_of_input_flag == 'E') return;
-    if (is_code_line(state.current_line)) return;
-    if (is_blank(substring(state.current_line, 1, 1))) continue;
+    if (state.reader.at_end_of_input()) return;
+    if (is_code_line(state.reader.current_line)) return;
+    if (is_blank(substring(state.reader.current_line, 1, 1))) continue;
     normalise_line(state);
-    bool labelled = !is_blank(state.label);
+    bool labelled = !is_blank(state.reader.label);
     const std::string& token = state.token(1);
     if (labelled && (begins_with(token, "PROCE") || begins_with(token, "FUNCT"))) return;
     if (labelled && begins_with(token, "FILE,")) analyse_file_declaration(state);
@@ -157,8 +157,8 @@ std::vector<std::string> module_files_to_scan(const RunState& state) {
 void measure_procedures(RunState& state) {
   ModuleReadings readings;
   if (!state.reads_modules_plainly()) {
-    read_modules_ahead(readings, state, module_files_to_scan(state), state.reading_threads,
-                       state.reading_part_bytes);
+    read_modules_ahead(readings, state, module_files_to_scan(state), state.options.reading_threads,
+                       state.options.reading_part_bytes);
   }
   std::size_t n = state.procedures.count();
   for (std::size_t row_index = 1; row_index <= n; ++row_index) {
@@ -166,7 +166,7 @@ void measure_procedures(RunState& state) {
     state.modules.record.module_number = state.procedures.record.module_number;
     state.modules.fetch_by_module_number(state.error);
     if (state.error.code != kNoError) fatal_error(state, "internal err srcmod");
-    state.source_file_name = state.modules.record.module_file;
+    state.names.source_file_name = state.modules.record.module_file;
     write_progress_line(state);
     if (state.procedures.record.procedure_status == kStatusScanned) scan_procedure(state, readings);
   }
@@ -178,14 +178,14 @@ void measure_procedures(RunState& state) {
 int process(RunState& state, JsonRunSummary& summary) {
   state.weights = EffortWeights{1, 2, 7, 50, 7};
   state.effort_points = 0;
-  state.source_file_name =
-      terminated_text(state.directory_prefix + state.name_part + ".CLA", kNameSize);
-  summary.application = state.source_file_name;
-  state.console.write(" Processing " + state.source_file_name + "\r\n");
+  state.names.source_file_name =
+      terminated_text(state.names.directory_prefix + state.names.name_part + ".CLA", kNameSize);
+  summary.application = state.names.source_file_name;
+  state.console.write(" Processing " + state.names.source_file_name + "\r\n");
   state.start_time = state.platform.clock_value();
 
   open_source_file(state);
-  state.operation_name = "open";
+  state.names.operation_name = "open";
   write_file_error(state);
   bool main_file_opened = state.error.code == kNoError;
 
@@ -222,16 +222,18 @@ int measure(RunState& state, const std::vector<std::string>& words, const LongOp
   if (long_options.json && trace) {
     return usage_error(state, "Error - --json cannot be used with /DEBUG.");
   }
-  state.command_line_name = terminated_text(upper(command_word(words, 1)), kNameSize);
-  if (trace) state.trace_flag = 1;
-  if (is_blank(state.command_line_name)) return usage_error(state, "Error - missing file name.");
-  FileNameParts parts = split_file_name(state.command_line_name);
-  state.drive_part = parts.drive;
-  state.directory_part = parts.directory;
-  state.name_part = parts.name;
-  state.extension_part = parts.extension;
-  if (is_blank(state.name_part)) return usage_error(state, "Error - invalid file name.");
-  state.directory_prefix = terminated_text(state.drive_part + state.directory_part, kNameSize);
+  state.names.command_line_name = terminated_text(upper(command_word(words, 1)), kNameSize);
+  if (trace) state.options.trace_flag = 1;
+  if (is_blank(state.names.command_line_name))
+    return usage_error(state, "Error - missing file name.");
+  FileNameParts parts = split_file_name(state.names.command_line_name);
+  state.names.drive_part = parts.drive;
+  state.names.directory_part = parts.directory;
+  state.names.name_part = parts.name;
+  state.names.extension_part = parts.extension;
+  if (is_blank(state.names.name_part)) return usage_error(state, "Error - invalid file name.");
+  state.names.directory_prefix =
+      terminated_text(state.names.drive_part + state.names.directory_part, kNameSize);
   return process(state, summary);
 }
 
@@ -268,14 +270,14 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   // Every file is read at most once.
   CachingPlatform cached_files(json ? static_cast<Platform&>(watched_clock) : platform);
   RunState state(text_output, cached_files);
-  state.plain_module_reads = options.plain_module_reads;
-  state.plain_lines = options.plain_module_reads;
-  state.reading_threads = options.reading_threads;
-  state.reading_part_bytes = options.reading_part_bytes;
-  if (state.reading_threads == 0) {
-    state.reading_threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+  state.options.plain_module_reads = options.plain_module_reads;
+  state.options.plain_lines = options.plain_module_reads;
+  state.options.reading_threads = options.reading_threads;
+  state.options.reading_part_bytes = options.reading_part_bytes;
+  if (state.options.reading_threads == 0) {
+    state.options.reading_threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
   }
-  state.keep_messages = json;
+  state.options.keep_messages = json;
   JsonRunSummary summary;
   int status;
   try {

@@ -16,14 +16,14 @@ void end_run(Console& console, std::string_view message, int status) {
 
 void write_message_line(RunState& state, std::string line) {
   state.console.write(line + "\r\n");
-  if (state.keep_messages) state.messages.push_back(std::move(line));
+  if (state.options.keep_messages) state.messages.push_back(std::move(line));
 }
 
 void write_file_error(RunState& state) {
   if (state.error.code == kNoError) return;
-  std::string line = state.source_file_name;
+  std::string line = state.names.source_file_name;
   line += ':';
-  line += state.operation_name;
+  line += state.names.operation_name;
   line += '=';
   line += state.error.text;
   write_message_line(state, std::move(line));
@@ -38,7 +38,7 @@ void write_message(RunState& state, std::string_view first, std::string_view sec
 
 void fatal_stop(RunState& state) {
   constexpr char kFatalError[] = "Fatal error";
-  if (state.keep_messages) state.messages.emplace_back(kFatalError);
+  if (state.options.keep_messages) state.messages.emplace_back(kFatalError);
   end_run(state.console, kFatalError, kExitFatal);
 }
 

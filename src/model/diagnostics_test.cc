@@ -47,8 +47,8 @@ class DiagnosticsTest : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsTest, FileErrorLineWritesNothingForCode0) {
-  state_.source_file_name = "MYAPP.CLA";
-  state_.operation_name = "open";
+  state_.names.source_file_name = "MYAPP.CLA";
+  state_.names.operation_name = "open";
   state_.error.clear();
   write_file_error(state_);
   EXPECT_EQ(console_.text(), "");
@@ -73,8 +73,8 @@ TEST_F(DiagnosticsTest, FileErrorLineCarriesWholeErrorText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     console_.clear();
-    state_.source_file_name = c.file_name;
-    state_.operation_name = "open";
+    state_.names.source_file_name = c.file_name;
+    state_.names.operation_name = "open";
     state_.error.set(c.code);
     write_file_error(state_);
     EXPECT_EQ(visible(console_.text()), visible(c.expected));
@@ -230,9 +230,9 @@ TEST_F(DiagnosticsTest, TextRunKeepsNoMessageLines) {
 }
 
 TEST_F(DiagnosticsTest, MessageLinesAreRecordedInOrderWithoutTheirLineEnds) {
-  state_.keep_messages = true;  // as in a JSON run
-  state_.source_file_name = "UPDATE.CLA        ";
-  state_.operation_name = "open";
+  state_.options.keep_messages = true;  // as in a JSON run
+  state_.names.source_file_name = "UPDATE.CLA        ";
+  state_.names.operation_name = "open";
   state_.error.set(kFileNotFound);
   write_file_error(state_);
   write_message(state_, "include not found =", "  NOFILE.INC   ");

@@ -1,6 +1,9 @@
-// The state of one run: the tables, the shared variables, the two text-file
-// handles, the console and the platform. Every operation of the system works
-// on one RunState passed by reference; a fresh RunState is a fresh run.
+// The state of one run: the console and the platform, the tables, and the
+// shared variables in named parts that say who writes them (the file names,
+// the reader's state, the report's totals, the run's settings). Every
+// operation of the system works on one RunState passed by reference and says
+// in its header which parts it reads and changes; a fresh RunState is a fresh
+// run.
 #ifndef QUANTOR_MODEL_RUN_STATE_H_
 #define QUANTOR_MODEL_RUN_STATE_H_
 
@@ -41,19 +44,12 @@ struct EffortWeights {
   std::int16_t procedure_weight = 0;    // 7: per listed procedure
 };
 
-struct RunState {
-  RunState(Console& console_sink, Platform& platform_layer)
-      : console(console_sink), platform(platform_layer) {}
-
-  Console& console;
-  Platform& platform;
-  ErrorState error;
-
-  ModulesTable modules;
-  ProceduresTable procedures;
-  FilesTable files;
-
-  // Command line and file names (terminated texts).
+// The names from the command line and of the files being read (terminated
+// texts). The run flow writes the command-line name and its parts; the run
+// flow and the scanners set the source file name before they open a file and
+// the operation name before they report a file error; the source reader sets
+// the include file name.
+struct FileNames {
   std::string command_line_name;  // size 64
   std::string drive_part;         // size 3
   std::string directory_part;     // size 64
@@ -63,7 +59,12 @@ struct RunState {
   std::string source_file_name;   // size 64
   std::string include_file_name;  // size 64
   std::string operation_name;     // size 13
+};
 
+// The state of the line reader and of the line it delivered last. The source
+// reader writes the files, the current line and the flags; the normaliser the
+// label and the tokens; the FILE analyser marks the lines of a declaration.
+struct ReaderState {
   // The two text-file handles and their records (fixed texts of 256).
   TextFile source_file;
   TextFile include_file;
@@ -78,23 +79,58 @@ struct RunState {
   std::string label = std::string(kLabelWidth, ' ');
   std::array<std::string, kTokenSlots> token_list;
 
-  std::uint8_t trace_flag = 0;
   char include_flag = ' ';       // blank, "O" (first line of a just-opened include) or "Y"
   char end_of_input_flag = ' ';  // "E" once the source file has no more lines
   char generated_flag = ' ';     // "Y" once a generated-procedure marker was skipped
 
-  std::int16_t embed_line_counter = 0;
-  std::int16_t module_counter = 0;
+  // Set while a module file is read ahead of its scans.
+  LineWatch* line_watch = nullptr;
+  // Set while the FILE analyser reads the lines of a declaration.
+  bool in_file_declaration = false;
 
-  // Report totals.
-  std::int16_t listed_procedure_count = 0;
-  std::array<std::int32_t, 8> procedure_totals{};
-  std::int16_t screen_count = 0;
-  std::int16_t report_count = 0;
-  std::int16_t generated_count = 0;
-  std::int16_t listed_file_count = 0;
-  std::array<std::int32_t, 6> file_totals{};
+  // Whether the source file had no more lines: the last read delivered none.
+  bool at_end_of_input() const { return end_of_input_flag == 'E'; }
+};
 
+// The figures of the procedure table's totals line, summed by the procedure
+// table as it writes the rows.
+struct ProcedureTotals {
+  std::int16_t procedures = 0;  // the listed rows (Procs=)
+  std::int32_t lines = 0;
+  std::int32_t comment_lines = 0;
+  std::int32_t text_length = 0;
+  std::int32_t comment_length = 0;
+  std::int32_t embedded_blocks = 0;
+  std::int32_t file_declarations = 0;
+  std::int32_t includes = 0;
+  std::int32_t routines = 0;
+  std::int16_t screens = 0;
+  std::int16_t reports = 0;
+  std::int16_t generated = 0;
+};
+
+// The figures of the files table's totals line, summed by the files table.
+struct FileTotals {
+  std::int16_t files = 0;  // the listed rows (Files=)
+  std::int32_t keys = 0;
+  std::int32_t memos = 0;
+  std::int32_t fields = 0;
+  std::int32_t strings = 0;
+  std::int32_t others = 0;
+  std::int32_t groups = 0;
+};
+
+// The report's totals, written by the report writers only.
+struct ReportTotals {
+  ProcedureTotals procedures;
+  FileTotals files;
+};
+
+// How the run goes: set by the run flow before processing, read by all.
+struct RunSettings {
+  std::uint8_t trace_flag = 0;  // 1 in trace mode
+  // Keep every message line in the run's messages (a JSON run).
+  bool keep_messages = false;
   // How the module scanner reads: from the top for every procedure (plain),
   // or by replaying the remembered readings of each module file.
   bool plain_module_reads = false;
@@ -106,28 +142,50 @@ struct RunState {
   // The size of the parts in which the worker threads read a long module file
   // (from one procedure header on); 0 for the default.
   std::size_t reading_part_bytes = 0;
-  // Set while a module file is read ahead of its scans.
-  LineWatch* line_watch = nullptr;
-  // Set while the FILE analyser reads the lines of a declaration.
-  bool in_file_declaration = false;
+};
 
+struct RunState {
+  RunState(Console& console_sink, Platform& platform_layer)
+      : console(console_sink), platform(platform_layer) {}
+
+  Console& console;
+  Platform& platform;
+  ErrorState error;
+
+  ModulesTable modules;
+  ProceduresTable procedures;
+  FilesTable files;
+
+  FileNames names;
+  ReaderState reader;
+  ReportTotals totals;
+  RunSettings options;
+
+  // The scanners' counters: lines of the embedded block being counted, and
+  // the MAP reader's module numbers.
+  std::int16_t embed_line_counter = 0;
+  std::int16_t module_counter = 0;
+
+  // The effort: the weights assigned when processing starts, and the points
+  // that the reader, the scanners and the report add up (a 32-bit sum).
   std::int32_t start_time = 0;
   std::int32_t effort_points = 0;
   EffortWeights weights;
 
   // Every message line written so far, in order, without its line end (the
   // fatal stop's "Fatal error" last when the run ends there).
-  // Kept only when `keep_messages` is set (a JSON run): a text run writes them
-  // and needs them no more.
+  // Kept only when `options.keep_messages` is set (a JSON run): a text run
+  // writes them and needs them no more.
   std::vector<std::string> messages;
-  bool keep_messages = false;
 
   // Whether every scan reads its module from the top: when asked, and in
   // trace mode, whose pauses follow the lines as they are read.
-  bool reads_modules_plainly() const { return plain_module_reads || trace_flag == 1; }
+  bool reads_modules_plainly() const {
+    return options.plain_module_reads || options.trace_flag == 1;
+  }
 
   // Token n (1-based) of the last normalised line.
-  const std::string& token(std::size_t n) const { return token_list[n - 1]; }
+  const std::string& token(std::size_t n) const { return reader.token_list[n - 1]; }
 };
 
 }  // namespace quantor

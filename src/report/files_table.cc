@@ -31,9 +31,9 @@ std::string file_line(const FileRecord& row) {
 }
 
 std::string file_totals_line(const RunState& state) {
-  const auto& t = state.file_totals;  // fields, keys, memos, strings, others, groups
-  return "Files=" + number_picture(state.listed_file_count, 4) + "         Totals    " +
-         count_columns(t[1], t[2], t[0], t[3], t[4], t[5]);
+  const FileTotals& t = state.totals.files;
+  return "Files=" + number_picture(t.files, 4) + "         Totals    " +
+         count_columns(t.keys, t.memos, t.fields, t.strings, t.others, t.groups);
 }
 
 void write_files_table(RunState& state) {
@@ -45,17 +45,20 @@ void write_files_table(RunState& state) {
     return;
   }
   state.console.write(std::string(kHeading) + "\r\n");
+  FileTotals& totals = state.totals.files;
   std::size_t n = files.count();
   for (std::size_t i = 1; i <= n; ++i) {
     files.fetch(i, state.error);
     if (state.error.code != kNoError) fatal_error(state, "internal err filget ");
     const FileRecord& row = files.record;
-    state.listed_file_count = wrap16(state.listed_file_count + 1);
+    totals.files = wrap16(totals.files + 1);
     state.console.write(file_line(row) + "\r\n");
-    const std::int32_t counts[6] = {row.field_count,  row.key_count,   row.memo_count,
-                                    row.string_count, row.other_count, row.group_count};
-    for (std::size_t k = 0; k < 6; ++k)
-      add32(state.file_totals[k], counts[k]);
+    add32(totals.fields, row.field_count);
+    add32(totals.keys, row.key_count);
+    add32(totals.memos, row.memo_count);
+    add32(totals.strings, row.string_count);
+    add32(totals.others, row.other_count);
+    add32(totals.groups, row.group_count);
   }
   state.console.write(std::string(kDashes) + "\r\n");
   state.console.write(file_totals_line(state) + "\r\n\n");

@@ -89,13 +89,14 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
 }
 
 void procedure_totals(JsonWriter& json, const RunState& state) {
-  const auto& t = state.procedure_totals;
+  const ProcedureTotals& t = state.totals.procedures;
   json.begin_object();
-  json.member("procedures", state.listed_procedure_count);
-  counters(json, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
-  json.member("screens", state.screen_count);
-  json.member("reports", state.report_count);
-  json.member("generated", state.generated_count);
+  json.member("procedures", t.procedures);
+  counters(json, t.lines, t.comment_lines, t.text_length, t.comment_length, t.embedded_blocks,
+           t.file_declarations, t.includes, t.routines);
+  json.member("screens", t.screens);
+  json.member("reports", t.reports);
+  json.member("generated", t.generated);
   json.end_object();
 }
 
@@ -123,10 +124,10 @@ void file_row(JsonWriter& json, const FileRecord& row) {
 }
 
 void file_totals(JsonWriter& json, const RunState& state) {
-  const auto& t = state.file_totals;  // fields, keys, memos, strings, others, groups
+  const FileTotals& t = state.totals.files;
   json.begin_object();
-  json.member("files", state.listed_file_count);
-  file_counts(json, t[1], t[2], t[0], t[3], t[4], t[5]);
+  json.member("files", t.files);
+  file_counts(json, t.keys, t.memos, t.fields, t.strings, t.others, t.groups);
   json.end_object();
 }
 

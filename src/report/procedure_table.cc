@@ -68,13 +68,14 @@ std::string procedure_line(const ProcedureRecord& row) {
 }
 
 std::string procedure_totals_line(const RunState& state) {
-  const auto& t = state.procedure_totals;
-  std::string line = "Procs=" + number_picture(state.listed_procedure_count, 4);
+  const ProcedureTotals& t = state.totals.procedures;
+  std::string line = "Procs=" + number_picture(t.procedures, 4);
   line += "    Totals ";
-  append_counter_columns(line, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
-  line += ' ' + number_picture(state.screen_count, 3);
-  line += ' ' + number_picture(state.report_count, 3);
-  line += ' ' + number_picture(state.generated_count, 3);
+  append_counter_columns(line, t.lines, t.comment_lines, t.text_length, t.comment_length,
+                         t.embedded_blocks, t.file_declarations, t.includes, t.routines);
+  line += ' ' + number_picture(t.screens, 3);
+  line += ' ' + number_picture(t.reports, 3);
+  line += ' ' + number_picture(t.generated, 3);
   return line;
 }
 
@@ -85,6 +86,7 @@ void write_procedure_table(RunState& state) {
   state.console.write(std::string(kHeading) + "\r\n");
 
   const EffortWeights& w = state.weights;
+  ProcedureTotals& totals = state.totals.procedures;
   std::size_t n = procedures.count();
   for (std::size_t i = 1; i <= n; ++i) {
     procedures.fetch(i, state.error);
@@ -92,31 +94,34 @@ void write_procedure_table(RunState& state) {
     state.modules.record.module_number = row.module_number;
     state.modules.fetch_by_module_number(state.error);
     if (state.error.code != kNoError) fatal_error(state, "internal err srcmod2 ");
-    state.listed_procedure_count = wrap16(state.listed_procedure_count + 1);
+    totals.procedures = wrap16(totals.procedures + 1);
     state.console.write(procedure_line(row) + "\r\n");
     if (row.procedure_status != kStatusScanned) continue;
 
-    const std::int32_t counters[8] = {
-        row.line_count,           row.comment_line_count,     row.text_length,   row.comment_length,
-        row.embedded_block_count, row.file_declaration_count, row.include_count, row.routine_count};
-    for (std::size_t k = 0; k < 8; ++k)
-      add32(state.procedure_totals[k], counters[k]);
+    add32(totals.lines, row.line_count);
+    add32(totals.comment_lines, row.comment_line_count);
+    add32(totals.text_length, row.text_length);
+    add32(totals.comment_length, row.comment_length);
+    add32(totals.embedded_blocks, row.embedded_block_count);
+    add32(totals.file_declarations, row.file_declaration_count);
+    add32(totals.includes, row.include_count);
+    add32(totals.routines, row.routine_count);
     if (row.screen_mark == 'Y') {
       add32(state.effort_points, w.form_weight);
-      state.screen_count = wrap16(state.screen_count + 1);
+      totals.screens = wrap16(totals.screens + 1);
     }
     if (row.report_mark == 'Y') {
       add32(state.effort_points, w.form_weight);
-      state.report_count = wrap16(state.report_count + 1);
+      totals.reports = wrap16(totals.reports + 1);
     }
     if (row.generated_mark == 'Y') {
-      state.generated_count = wrap16(state.generated_count + 1);
+      totals.generated = wrap16(totals.generated + 1);
     } else {
       add32(state.effort_points, wrap32(static_cast<std::int64_t>(row.line_count) * w.line_weight));
     }
   }
   add32(state.effort_points,
-        wrap32(static_cast<std::int64_t>(state.listed_procedure_count) * w.procedure_weight));
+        wrap32(static_cast<std::int64_t>(totals.procedures) * w.procedure_weight));
 
   state.console.write(std::string(kDashes) + "\r\n");
   state.console.write(procedure_totals_line(state) + "\r\n\n");

@@ -73,8 +73,8 @@ TEST(ProcedureTable, WideCountersOverflowToHashes) {
   EXPECT_EQ(procedure_line(row).substr(37, 6), " 1,234");
 
   testing::ScanFixture f;
-  f.state.listed_procedure_count = 10000;
-  f.state.procedure_totals[0] = 123456;
+  f.state.totals.procedures.procedures = 10000;
+  f.state.totals.procedures.lines = 123456;
   std::string totals = procedure_totals_line(f.state);
   EXPECT_EQ(totals.substr(0, 10), "Procs=####");
   EXPECT_EQ(totals.substr(21, 5), "#####");
@@ -158,7 +158,7 @@ TEST(FilesTable, NoFilesGivesTheNotice) {
   testing::ScanFixture f;
   write_files_table(f.state);
   EXPECT_EQ(f.console.text(), "\r\n-- No files for this application! \r\n\n");
-  EXPECT_EQ(f.state.listed_file_count, 0);
+  EXPECT_EQ(f.state.totals.files.files, 0);
 }
 
 TEST(FilesTable, WritesSortedFilesAndTotals) {
@@ -181,7 +181,7 @@ TEST(FilesTable, WritesSortedFilesAndTotals) {
             "ORDERS             DOS            0      0 12,000      0 12,000      0\r\n"
             "                              ----- ------ ------ ------ ------ ------\r\n"
             "Files=   2         Totals         0      0 12,345      0 12,345      0\r\n\n");
-  EXPECT_EQ(f.state.listed_file_count, 2);
+  EXPECT_EQ(f.state.totals.files.files, 2);
 }
 
 TEST(TimeAndEstimate, FilesScaling) {
@@ -229,7 +229,7 @@ TEST(TimeAndEstimate, WritesTheElapsedTimeAndEndsWithAFormFeed) {
     f.state.start_time = c.start;
     f.platform.set_clock({c.end});
     f.state.effort_points = 1000;
-    f.state.listed_file_count = 12;
+    f.state.totals.files.files = 12;
     write_time_and_estimate(f.state);
     EXPECT_EQ(f.console.text(),
               "  Processing time = " + c.shown + "\r\nProgramming Hours = 15.8375\r\n\f");

@@ -32,7 +32,7 @@ std::string programming_hours(std::int32_t points) {
 }
 
 void write_time_and_estimate(RunState& state) {
-  state.effort_points = scale_by_files(state.effort_points, state.listed_file_count);
+  state.effort_points = scale_by_files(state.effort_points, state.totals.files.files);
   std::int64_t elapsed = elapsed_hundredths(state.platform.clock_value(), state.start_time);
   state.console.write("  Processing time = " + time_picture(elapsed) + "\r\n");
   state.console.write("Programming Hours = " + programming_hours(state.effort_points) + "\r\n\f");

@@ -27,22 +27,22 @@ std::string driver_name(std::string_view line) {
 
 void read_file_declaration(RunState& state) {
   struct InDeclaration {
-    explicit InDeclaration(RunState& s) : state(s) { state.in_file_declaration = true; }
-    ~InDeclaration() { state.in_file_declaration = false; }
+    explicit InDeclaration(RunState& s) : state(s) { state.reader.in_file_declaration = true; }
+    ~InDeclaration() { state.reader.in_file_declaration = false; }
     RunState& state;
   } in_declaration(state);
   state.files.clear_record();
   FileRecord& file = state.files.record;
   std::uint8_t depth = 2;
   bool in_record = false;
-  file.file_label = terminated_text(state.label, kFileLabelSize);
-  file.driver_name = driver_name(state.current_line);
+  file.file_label = terminated_text(state.reader.label, kFileLabelSize);
+  file.driver_name = driver_name(state.reader.current_line);
 
   for (;;) {
-    if (state.source_file.at_end(state.error)) break;
+    if (state.reader.source_file.at_end(state.error)) break;
     next_line(state);
-    if (state.end_of_input_flag == 'E') break;
-    if (is_blank(state.current_line)) continue;
+    if (state.reader.at_end_of_input()) break;
+    if (is_blank(state.reader.current_line)) continue;
     normalise_line(state);
     count_procedure_line(state);
     const std::string& token = state.token(1);

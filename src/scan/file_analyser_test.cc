@@ -72,7 +72,7 @@ TEST(FileAnalyser, CountsKeysMemosAndFieldsOfADeclaration) {
   EXPECT_EQ(row.group_count, 0);
   // The declaration's lines count for the procedure (the header is the scanner's).
   EXPECT_EQ(f.state.procedures.record.line_count, 12);
-  EXPECT_EQ(trim(f.state.current_line), "     END");
+  EXPECT_EQ(trim(f.state.reader.current_line), "     END");
 }
 
 TEST(FileAnalyser, GroupInsideTheRecordIsAGroupAndAnOtherField) {
@@ -92,9 +92,9 @@ TEST(FileAnalyser, GroupInsideTheRecordIsAGroupAndAnOtherField) {
   EXPECT_EQ(row.field_count, 4);
   EXPECT_EQ(row.string_count, 2);
   EXPECT_EQ(row.other_count, 2);
-  EXPECT_EQ(trim(f.state.current_line), "  END");
+  EXPECT_EQ(trim(f.state.reader.current_line), "  END");
   next_line(f.state);
-  EXPECT_EQ(trim(f.state.current_line), "NEXT STRING(1)");
+  EXPECT_EQ(trim(f.state.reader.current_line), "NEXT STRING(1)");
 }
 
 TEST(FileAnalyser, OneLineClosesAtMostTwoStructures) {
@@ -102,7 +102,7 @@ TEST(FileAnalyser, OneLineClosesAtMostTwoStructures) {
     SCOPED_TRACE(closing);
     testing::ScanFixture f;
     analyse(f, "CUST FILE\n  RECORD\nA LONG\n" + closing + "\nNEXT\n");
-    EXPECT_EQ(trim(f.state.current_line), closing);
+    EXPECT_EQ(trim(f.state.reader.current_line), closing);
   }
 }
 
@@ -125,7 +125,7 @@ TEST(FileAnalyser, DeclarationThatNeverClosesEndsAtTheEndOfTheFile) {
   testing::ScanFixture f;
   FileRecord row = analyse(f, "CUST FILE\n  RECORD\nA STRING(2)\nB LONG");
   EXPECT_EQ(row.field_count, 2);
-  EXPECT_EQ(f.state.end_of_input_flag, ' ');  // stopped by the end test before a read
+  EXPECT_EQ(f.state.reader.end_of_input_flag, ' ');  // stopped by the end test before a read
 }
 
 TEST(FileAnalyser, FullFilesTableIsAFatalStop) {

@@ -10,7 +10,7 @@ namespace quantor {
 
 void count_procedure_line(RunState& state) {
   ProcedureRecord& row = state.procedures.record;
-  if (state.include_flag == 'O') add32(row.include_count, 1);
+  if (state.reader.include_flag == 'O') add32(row.include_count, 1);
   add32(row.line_count, 1);
   if (compare(state.token(1), "!") == 0) add32(row.comment_line_count, 1);
   std::string_view text = current_text(state);

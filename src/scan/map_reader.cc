@@ -53,27 +53,27 @@ void add_prototype(RunState& state, const std::string& module_name) {
 
 void read_map(RunState& state) {
   state.module_counter = 1;
-  std::string module_name = fixed_text(state.name_part + ".CLA", kModuleNameWidth);
-  add_module(state, state.directory_prefix + module_name);
+  std::string module_name = fixed_text(state.names.name_part + ".CLA", kModuleNameWidth);
+  add_module(state, state.names.directory_prefix + module_name);
 
   // Find the MAP keyword as token 1 (a MAP in column 1 is a label, not found).
   for (;;) {
-    if (state.source_file.at_end(state.error)) return;
+    if (state.reader.source_file.at_end(state.error)) return;
     next_line(state);
-    if (is_blank(state.current_line)) continue;
+    if (is_blank(state.reader.current_line)) continue;
     normalise_line(state);
     if (compare(state.token(1), "MAP") == 0) break;
   }
 
   unsigned depth = 1;
   for (;;) {
-    if (state.source_file.at_end(state.error)) return;
+    if (state.reader.source_file.at_end(state.error)) return;
     next_line(state);
-    if (state.end_of_input_flag == 'E') {
-      write_message(state, "unexpected error", state.current_line);
+    if (state.reader.at_end_of_input()) {
+      write_message(state, "unexpected error", state.reader.current_line);
       fatal_stop(state);
     }
-    if (is_blank(state.current_line)) continue;
+    if (is_blank(state.reader.current_line)) continue;
     normalise_line(state);
     const std::string& token = state.token(1);
     if (begins_with(token, "MODULE")) {

@@ -42,8 +42,8 @@ std::vector<ProcedureRow> procedure_rows(const RunState& state) {
 // Reads the MAP of `text` as the main program MYAPP given as `prefix`MYAPP.
 void read(testing::ScanFixture& f, const std::string& text, const std::string& prefix = "") {
   f.add("MYAPP.CLA", text);
-  f.state.name_part = "MYAPP";
-  f.state.directory_prefix = prefix;
+  f.state.names.name_part = "MYAPP";
+  f.state.names.directory_prefix = prefix;
   f.open("MYAPP.CLA");
   read_map(f.state);
 }
@@ -76,7 +76,7 @@ TEST(MapReader, ReadsTheExampleMap) {
                 {"MAINMENU", 1, 0}, {"UPDCUST", 2, 0}, {"CHECKDATE", 2, 0}, {"SHOWHELP", 3, 97}}));
   // The file is left after the MAP's closing line.
   next_line(f.state);
-  EXPECT_EQ(trim(f.state.current_line), "AFTER");
+  EXPECT_EQ(trim(f.state.reader.current_line), "AFTER");
 }
 
 TEST(MapReader, EdgeCasesOfEntriesAndPrototypes) {

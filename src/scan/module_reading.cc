@@ -45,7 +45,7 @@ class HeaderWatch : public LineWatch {
 
   void delivered(const RunState& state) override {
     fresh_ = nullptr;
-    const std::string& line = state.current_line;
+    const std::string& line = state.reader.current_line;
     if (bounds_.next != nullptr && at_next_part(state)) return;
     if (!reading_.code_line && !bounds_.code_line_known && is_code_line(line)) {
       reading_.code_line = mark_here(state);
@@ -82,10 +82,10 @@ class HeaderWatch : public LineWatch {
     mark.output_end = console_.text().size();
     mark.messages_end = state.messages.size();
     mark.effort_points = reader_points(state);
-    mark.generated = state.generated_flag == 'Y';
-    mark.source_file = state.source_file;
-    mark.include_file = state.include_file;
-    mark.include_flag = state.include_flag;
+    mark.generated = state.reader.generated_flag == 'Y';
+    mark.source_file = state.reader.source_file;
+    mark.include_file = state.reader.include_file;
+    mark.include_flag = state.reader.include_flag;
     return mark;
   }
 
@@ -100,12 +100,12 @@ class HeaderWatch : public LineWatch {
     std::size_t output_before = output_seen_;
     std::int32_t points_before = points_seen_;
     bool generated_before = generated_seen_;
-    line_start_ = state.source_file.position();
+    line_start_ = state.reader.source_file.position();
     output_seen_ = console_.text().size();
     points_seen_ = reader_points(state);
-    generated_seen_ = state.generated_flag == 'Y';
-    if (state.include_flag != ' ' || state.in_file_declaration || line_start_ == started ||
-        output_seen_ != output_before || points_seen_ != points_before ||
+    generated_seen_ = state.reader.generated_flag == 'Y';
+    if (state.reader.include_flag != ' ' || state.reader.in_file_declaration ||
+        line_start_ == started || output_seen_ != output_before || points_seen_ != points_before ||
         generated_seen_ != generated_before) {
       return false;
     }
@@ -113,7 +113,7 @@ class HeaderWatch : public LineWatch {
     while (next_index_ < next.size() && next[next_index_] < started)
       ++next_index_;
     if (next_index_ == next.size() || next[next_index_] != started) return false;
-    cut_line(state.current_line, label_, tokens_, 1);
+    cut_line(state.reader.current_line, label_, tokens_, 1);
     if (!starts_procedure(tokens_[0])) return false;
     stopped_at_ = next_index_;
     return true;
@@ -149,17 +149,17 @@ class PartReader {
         watch_(*reading_, console_, inputs.procedure_names, embed_points_, bounds),
         bounds_(bounds) {
     scratch_.weights = inputs.weights;
-    scratch_.keep_messages = inputs.keep_messages;
+    scratch_.options.keep_messages = inputs.keep_messages;
   }
 
   ReadingPart read(const std::string& file_name) {
     ReadingPart part;
-    scratch_.source_file_name = file_name;
+    scratch_.names.source_file_name = file_name;
     open_source_file(scratch_);
     if (scratch_.error.code != kNoError) return part;
-    scratch_.source_file.seek(bounds_.start);
-    scratch_.generated_flag = 'N';
-    scratch_.line_watch = &watch_;
+    scratch_.reader.source_file.seek(bounds_.start);
+    scratch_.reader.generated_flag = 'N';
+    scratch_.reader.line_watch = &watch_;
     try {
       read_lines();
     } catch (const RunEnded&) {
@@ -175,7 +175,7 @@ class PartReader {
   }
 
  private:
-  bool going_on() const { return scratch_.end_of_input_flag != 'E' && !watch_.stopped_at(); }
+  bool going_on() const { return !scratch_.reader.at_end_of_input() && !watch_.stopped_at(); }
 
   void read_lines() {
     while (going_on()) {
@@ -226,7 +226,7 @@ class PartReader {
     counted.points_added = points_added();
     counted.output_end = console_.text().size();
     counted.messages_end = scratch_.messages.size();
-    counted.generated = scratch_.generated_flag == 'Y';
+    counted.generated = scratch_.reader.generated_flag == 'Y';
     return counted;
   }
 

@@ -22,11 +22,11 @@ bool read_to_header(RunState& state) {
   bool is_main = compare(name, kMainProcedureName) == 0;
   for (;;) {
     next_line(state);
-    if (state.end_of_input_flag == 'E') return false;
-    if (is_main && is_code_line(state.current_line)) return true;
-    if (is_blank(substring(state.current_line, 1, 1))) continue;
+    if (state.reader.at_end_of_input()) return false;
+    if (is_main && is_code_line(state.reader.current_line)) return true;
+    if (is_blank(substring(state.reader.current_line, 1, 1))) continue;
     normalise_line(state, 1);
-    if (starts_procedure(state.token(1)) && compare(state.label, name) == 0) return true;
+    if (starts_procedure(state.token(1)) && compare(state.reader.label, name) == 0) return true;
   }
 }
 
@@ -37,7 +37,7 @@ bool resume_at_header(RunState& state, const ModuleReading& reading, const Readi
   resume_at(state, reading, mark ? *mark : reading.end);
   if (mark) return true;
   if (reading.fatal) end_run(state.console, "", kExitFatal);
-  state.end_of_input_flag = 'E';
+  state.reader.end_of_input_flag = 'E';
   return false;
 }
 
@@ -46,15 +46,15 @@ bool resume_at_header(RunState& state, const ModuleReading& reading, const Readi
 void scan_procedure(RunState& state, ModuleReadings& readings) {
   ProcedureRecord& row = state.procedures.record;
   open_source_file(state);
-  state.operation_name = "open";
+  state.names.operation_name = "open";
   write_file_error(state);
   if (state.error.code != kNoError) {
     row.procedure_status = state.error.code;
     state.procedures.write_back(state.error);
     return;
   }
-  state.end_of_input_flag = ' ';
-  state.generated_flag = 'N';
+  state.reader.end_of_input_flag = ' ';
+  state.reader.generated_flag = 'N';
   row.screen_mark = 'N';
   row.report_mark = 'N';
 
@@ -79,7 +79,7 @@ void scan_procedure(RunState& state, ModuleReadings& readings) {
   }
   std::int32_t embed_points = 0;
   count_procedure(state, embed_points, add_file_row);
-  row.generated_mark = state.generated_flag;
+  row.generated_mark = state.reader.generated_flag;
   state.procedures.write_back(state.error);
   close_source_file(state);
 }

@@ -19,10 +19,10 @@ ProcedureRecord scan(testing::ScanFixture& f, const std::string& text, const std
   f.state.procedures.record.module_number = 2;
   f.state.procedures.append(f.state.error);
   f.state.procedures.fetch(f.state.procedures.count(), f.state.error);
-  f.state.source_file_name = "M.CLA";
+  f.state.names.source_file_name = "M.CLA";
   ModuleReadings readings;
   scan_procedure(f.state, readings);
-  EXPECT_FALSE(f.state.source_file.is_open());
+  EXPECT_FALSE(f.state.reader.source_file.is_open());
   return f.state.procedures.rows().back();
 }
 
@@ -163,7 +163,7 @@ TEST(ModuleScanner, MissingModuleFileMakesTheErrorCodeTheStatus) {
   f.state.procedures.clear_record();
   f.state.procedures.record.procedure_name = "P";
   f.state.procedures.append(f.state.error);
-  f.state.source_file_name = "NOFILE.CLA        ";
+  f.state.names.source_file_name = "NOFILE.CLA        ";
   ModuleReadings readings;
   scan_procedure(f.state, readings);
   const ProcedureRecord& row = f.state.procedures.rows().back();
@@ -232,7 +232,7 @@ TEST(ModuleScanner, FullFilesTableStopsBothWaysAtTheSamePoint) {
   };
   auto run_way = [&text](bool plain) {
     testing::ScanFixture f;
-    f.state.plain_module_reads = plain;
+    f.state.options.plain_module_reads = plain;
     for (std::size_t i = 0; i + 1 < FilesTable::kMaxRows; ++i)
       f.state.files.append(f.state.error);
     EXPECT_THROW(scan(f, text, "P"), RunEnded);

@@ -97,13 +97,13 @@ TEST(Normaliser, TraceBlockShowsLabelCountAndTokens) {
 
 TEST(Normaliser, TraceModeWritesTheBlockAndPausesOncePerLine) {
   testing::ScanFixture f;
-  f.state.current_line = fixed_text("LBL ROUTINE", 256);
+  f.state.reader.current_line = fixed_text("LBL ROUTINE", 256);
   normalise_line(f.state);
   EXPECT_EQ(f.console.text(), "");
-  EXPECT_EQ(trim(f.state.label), "LBL");
+  EXPECT_EQ(trim(f.state.reader.label), "LBL");
   EXPECT_EQ(f.state.token(1), "ROUTINE");
 
-  f.state.trace_flag = 1;
+  f.state.options.trace_flag = 1;
   f.platform.script_keys({Key::kOther, Key::kOther});
   normalise_line(f.state);
   normalise_line(f.state);

@@ -26,10 +26,10 @@ void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowA
   row.line_count = 1;
   state.embed_line_counter = 0;
   for (;;) {
-    if (state.source_file.at_end(state.error)) return;
+    if (state.reader.source_file.at_end(state.error)) return;
     next_line(state);
-    if (state.end_of_input_flag == 'E') return;
-    if (is_blank(state.current_line)) continue;
+    if (state.reader.at_end_of_input()) return;
+    if (is_blank(state.reader.current_line)) continue;
     normalise_line(state, 1);  // a count looks at token 1 only
     const std::string& token = state.token(1);
     if (starts_procedure(token)) return;
@@ -38,7 +38,7 @@ void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowA
     if (state.embed_line_counter > 0) {
       state.embed_line_counter = wrap16(state.embed_line_counter + 1);
     }
-    bool labelled = !is_blank(state.label);
+    bool labelled = !is_blank(state.reader.label);
     if (begins_with(token, "ENDEMBED ")) {
       std::int64_t effort = embed_effort(state, state.embed_line_counter);
       add32(state.effort_points, effort);

@@ -21,7 +21,7 @@ ReadingInputs inputs_of(ModuleReadings& readings, RunState& state) {
     for (const ProcedureRecord& row : state.procedures.rows())
       readings.procedure_names.insert(header_key(row.procedure_name));
   }
-  return ReadingInputs{state.platform, state.weights, state.keep_messages,
+  return ReadingInputs{state.platform, state.weights, state.options.keep_messages,
                        readings.procedure_names};
 }
 
@@ -39,9 +39,9 @@ void read_modules_ahead(ModuleReadings& readings, RunState& state,
 }
 
 const ModuleReading& module_reading(ModuleReadings& readings, RunState& state) {
-  auto& slot = readings.by_file[state.source_file_name];
-  if (!slot && readings.ahead) slot = readings.ahead->take(state.source_file_name);
-  if (!slot) slot = read_module(inputs_of(readings, state), state.source_file_name);
+  auto& slot = readings.by_file[state.names.source_file_name];
+  if (!slot && readings.ahead) slot = readings.ahead->take(state.names.source_file_name);
+  if (!slot) slot = read_module(inputs_of(readings, state), state.names.source_file_name);
   if (!slot) slot = std::make_unique<ModuleReading>();  // cannot be: the file opened for its scan
   return *slot;
 }
@@ -71,10 +71,10 @@ void write_between(RunState& state, const ModuleReading& reading, std::size_t ou
 void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark) {
   write_between(state, reading, 0, mark.output_end, 0, mark.messages_end);
   add32(state.effort_points, mark.effort_points);
-  if (mark.generated) state.generated_flag = 'Y';
-  state.source_file = mark.source_file;
-  state.include_file = mark.include_file;
-  state.include_flag = mark.include_flag;
+  if (mark.generated) state.reader.generated_flag = 'Y';
+  state.reader.source_file = mark.source_file;
+  state.reader.include_file = mark.include_file;
+  state.reader.include_flag = mark.include_flag;
 }
 
 void replay_count(RunState& state, const ModuleReading& reading, const ReadingMark& mark) {

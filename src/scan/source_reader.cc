@@ -14,32 +14,28 @@ constexpr std::size_t kJoinedSize = 255;     // terminated text: at most 254 cha
 constexpr std::size_t kTerminatorSize = 41;  // terminated text: at most 40 characters
 constexpr std::size_t kIncludeNameWidth = 63;
 
-bool at_end_of_input(const RunState& state) {
-  return state.end_of_input_flag == 'E';
-}
-
 // Reads one physical line into the current line: from the include file while
 // one is being read (going on with the source file when it has no line left),
 // else from the source file, which is closed at its end.
 void read_physical_line(RunState& state) {
-  if (state.include_flag != ' ') {
-    if (state.include_file.read_next(state.include_line, state.error)) {
-      state.current_line = state.include_line;
-      state.current_line_end = state.include_file.last_length();
-      upper_in_place(state.current_line, state.current_line_end);
+  if (state.reader.include_flag != ' ') {
+    if (state.reader.include_file.read_next(state.reader.include_line, state.error)) {
+      state.reader.current_line = state.reader.include_line;
+      state.reader.current_line_end = state.reader.include_file.last_length();
+      upper_in_place(state.reader.current_line, state.reader.current_line_end);
       return;
     }
-    state.include_file.close(state.error);
-    state.include_flag = ' ';
+    state.reader.include_file.close(state.error);
+    state.reader.include_flag = ' ';
   }
-  if (state.source_file.read_next(state.current_line, state.error)) {
+  if (state.reader.source_file.read_next(state.reader.current_line, state.error)) {
     // The rest of the record is blank padding.
-    state.current_line_end = state.source_file.last_length();
-    upper_in_place(state.current_line, state.current_line_end);
+    state.reader.current_line_end = state.reader.source_file.last_length();
+    upper_in_place(state.reader.current_line, state.reader.current_line_end);
   } else {
     // The record keeps the line read before (upper case already), or is blank.
-    state.source_file.close(state.error);
-    state.end_of_input_flag = 'E';
+    state.reader.source_file.close(state.error);
+    state.reader.end_of_input_flag = 'E';
   }
 }
 
@@ -56,15 +52,15 @@ void join_continuation_lines(RunState& state) {
   std::string joined = terminated_text(first.substr(0, first.size() - 1), kJoinedSize);
   for (;;) {
     read_physical_line(state);
-    if (at_end_of_input(state)) {
-      write_message(state, "unexpected error", state.current_line);
+    if (state.reader.at_end_of_input()) {
+      write_message(state, "unexpected error", state.reader.current_line);
       fatal_stop(state);
     }
     std::string piece;
     if (!ends_with_bar(state)) {
-      piece = std::string(trim(joined)) + " " + left_align(state.current_line);
-      state.current_line = fixed_text(piece, kRecordSize);
-      state.current_line_end = std::min(piece.size(), kRecordSize);
+      piece = std::string(trim(joined)) + " " + left_align(state.reader.current_line);
+      state.reader.current_line = fixed_text(piece, kRecordSize);
+      state.reader.current_line_end = std::min(piece.size(), kRecordSize);
       return;
     }
     std::string_view text = current_text(state);
@@ -78,34 +74,34 @@ void join_continuation_lines(RunState& state) {
 // "INCLUDE("): the line delivered in its place is the first line of the
 // included file, or the next line when the file is not read.
 void follow_include(RunState& state) {
-  state.current_line = left_align(state.current_line);
-  std::string_view line = state.current_line;
+  state.reader.current_line = left_align(state.reader.current_line);
+  std::string_view line = state.reader.current_line;
   int quote = search("'", line, 11);
   std::string_view name = quote > 0 ? substring(line, 10, quote - 10) : substring(line, 10);
   std::string name_field = fixed_text(name.substr(0, kIncludeNameWidth), kIncludeNameWidth);
-  state.include_file_name = terminated_text(name.substr(0, kIncludeNameWidth), kNameSize);
+  state.names.include_file_name = terminated_text(name.substr(0, kIncludeNameWidth), kNameSize);
 
   if (is_blank(name_field)) {
-    write_message(state, "bad include name", state.current_line);
-  } else if (compare(state.include_file_name, "KEYCODES.EQU") != 0 &&
-             compare(state.include_file_name, "ERRORS.EQU") != 0) {
-    state.include_file.open(state.include_file_name, state.platform, state.error);
+    write_message(state, "bad include name", state.reader.current_line);
+  } else if (compare(state.names.include_file_name, "KEYCODES.EQU") != 0 &&
+             compare(state.names.include_file_name, "ERRORS.EQU") != 0) {
+    state.reader.include_file.open(state.names.include_file_name, state.platform, state.error);
     add32(state.effort_points, state.weights.include_weight);
     if (state.error.code != kNoError) {
-      write_message(state, "include not found =", state.include_file_name);
+      write_message(state, "include not found =", state.names.include_file_name);
     } else {
-      state.include_flag = 'O';
+      state.reader.include_flag = 'O';
     }
   }
   read_physical_line(state);
-  if (at_end_of_input(state)) return;
+  if (state.reader.at_end_of_input()) return;
   join_continuation_lines(state);
 }
 
 // Skips the block opened by the OMIT( at position `omit` of the current line,
 // up to the line that holds its terminator, which is delivered.
 void skip_omitted_block(RunState& state, int omit) {
-  std::string_view line = state.current_line;
+  std::string_view line = state.reader.current_line;
   int start = omit + 6;
   int quote = search("'", line, start);
   std::string_view terminator =
@@ -113,10 +109,11 @@ void skip_omitted_block(RunState& state, int omit) {
   std::string wanted(trim(terminated_text(terminator, kTerminatorSize)));
   for (;;) {
     read_physical_line(state);
-    if (at_end_of_input(state)) return;
+    if (state.reader.at_end_of_input()) return;
     join_continuation_lines(state);
-    if (search("!GENERATED PROCEDURE", state.current_line) > 0) state.generated_flag = 'Y';
-    if (search(wanted, state.current_line) > 0) return;
+    if (search("!GENERATED PROCEDURE", state.reader.current_line) > 0)
+      state.reader.generated_flag = 'Y';
+    if (search(wanted, state.reader.current_line) > 0) return;
   }
 }
 
@@ -127,18 +124,19 @@ void skip_omitted_block(RunState& state, int omit) {
 // line and state. False when the line is not such a line; the current line
 // may then be overwritten, which the full path's read makes good.
 bool deliver_plain_line(RunState& state) {
-  if (state.include_flag == 'O') state.include_flag = 'Y';
-  TextFile& file = state.include_flag != ' ' ? state.include_file : state.source_file;
+  if (state.reader.include_flag == 'O') state.reader.include_flag = 'Y';
+  TextFile& file =
+      state.reader.include_flag != ' ' ? state.reader.include_file : state.reader.source_file;
   TextFile::PlainLine plain;
-  std::string& line = state.current_line;
+  std::string& line = state.reader.current_line;
   if (line.size() != kRecordSize || !file.peek_plain_line(plain)) return false;
   const std::size_t n = plain.text.size();
   upper_copy(plain.text, line.data());
-  if (state.current_line_end > n) {
+  if (state.reader.current_line_end > n) {
     std::fill(line.begin() + static_cast<std::ptrdiff_t>(n),
-              line.begin() + static_cast<std::ptrdiff_t>(state.current_line_end), ' ');
+              line.begin() + static_cast<std::ptrdiff_t>(state.reader.current_line_end), ' ');
   }
-  state.current_line_end = n;
+  state.reader.current_line_end = n;
 
   if (!delivered_as_read(trim(std::string_view(line.data(), n)))) return false;
   file.take(plain);
@@ -147,18 +145,18 @@ bool deliver_plain_line(RunState& state) {
 
 // Delivers the next logical line (next_line() without the line watch).
 void deliver_line(RunState& state) {
-  if (state.include_flag == 'O') state.include_flag = 'Y';
+  if (state.reader.include_flag == 'O') state.reader.include_flag = 'Y';
   read_physical_line(state);
-  if (at_end_of_input(state)) return;
+  if (state.reader.at_end_of_input()) return;
 
-  if (begins_with(skip_white_space(state.current_line), "INCLUDE(")) {
+  if (begins_with(skip_white_space(state.reader.current_line), "INCLUDE(")) {
     follow_include(state);
-    if (at_end_of_input(state)) return;
+    if (state.reader.at_end_of_input()) return;
   } else {
     join_continuation_lines(state);
   }
 
-  if (begins_with(skip_white_space(state.current_line), "!")) return;
+  if (begins_with(skip_white_space(state.reader.current_line), "!")) return;
   int omit = search("OMIT(", current_text(state));  // never in the blank tail
   if (omit == 0) return;
   skip_omitted_block(state, omit);
@@ -167,24 +165,25 @@ void deliver_line(RunState& state) {
 }  // namespace
 
 std::string_view current_text(const RunState& state) {
-  return trim(std::string_view(state.current_line).substr(0, state.current_line_end));
+  return trim(std::string_view(state.reader.current_line).substr(0, state.reader.current_line_end));
 }
 
 void open_source_file(RunState& state) {
-  state.source_file.open(state.source_file_name, state.platform, state.error);
-  state.end_of_input_flag = ' ';
+  state.reader.source_file.open(state.names.source_file_name, state.platform, state.error);
+  state.reader.end_of_input_flag = ' ';
 }
 
 void close_source_file(RunState& state) {
   ErrorState ignored;
-  state.source_file.close(state.error);
-  if (state.include_file.is_open()) state.include_file.close(ignored);
-  state.include_flag = ' ';
+  state.reader.source_file.close(state.error);
+  if (state.reader.include_file.is_open()) state.reader.include_file.close(ignored);
+  state.reader.include_flag = ' ';
 }
 
 void next_line(RunState& state) {
-  if (state.plain_lines || !deliver_plain_line(state)) deliver_line(state);
-  if (state.line_watch != nullptr && !at_end_of_input(state)) state.line_watch->delivered(state);
+  if (state.options.plain_lines || !deliver_plain_line(state)) deliver_line(state);
+  if (state.reader.line_watch != nullptr && !state.reader.at_end_of_input())
+    state.reader.line_watch->delivered(state);
 }
 
 }  // namespace quantor

@@ -40,8 +40,8 @@ TEST(SourceReader, FollowsAnIncludeAndMarksItsFirstLine) {
   std::vector<std::pair<std::string, char>> seen;
   for (;;) {
     next_line(f.state);
-    if (f.state.end_of_input_flag == 'E') break;
-    seen.emplace_back(trim(f.state.current_line), f.state.include_flag);
+    if (f.state.reader.at_end_of_input()) break;
+    seen.emplace_back(trim(f.state.reader.current_line), f.state.reader.include_flag);
   }
   EXPECT_EQ(seen, (std::vector<std::pair<std::string, char>>{
                       {"ONE", ' '}, {"B1", 'O'}, {"B2", 'Y'}, {"TWO", ' '}}));
@@ -110,8 +110,8 @@ TEST(SourceReader, EmptyIncludeFileIsWeightedButNeverFlagged) {
   f.add("B.INC", "");
   f.open("A.CLA");
   next_line(f.state);
-  EXPECT_EQ(trim(f.state.current_line), "AFTER");
-  EXPECT_EQ(f.state.include_flag, ' ');
+  EXPECT_EQ(trim(f.state.reader.current_line), "AFTER");
+  EXPECT_EQ(f.state.reader.include_flag, ' ');
   EXPECT_EQ(f.state.effort_points, 7);
 }
 
@@ -142,7 +142,7 @@ TEST(SourceReader, SkipsOmittedBlocksAndNoticesTheGeneratedMarker) {
     f.add("B.INC", "b1\n");
     f.open("A.CLA");
     EXPECT_EQ(f.delivered_lines(), c.lines);
-    EXPECT_EQ(f.state.generated_flag, c.generated);
+    EXPECT_EQ(f.state.reader.generated_flag, c.generated);
     EXPECT_EQ(f.state.effort_points, 0);
   }
 }
@@ -166,12 +166,12 @@ TEST(SourceReader, EndOfInputSetsTheFlagAndClosesTheFile) {
   f.add("A.CLA", "only");
   f.open("A.CLA");
   next_line(f.state);
-  EXPECT_EQ(trim(f.state.current_line), "ONLY");
-  EXPECT_EQ(f.state.end_of_input_flag, ' ');
+  EXPECT_EQ(trim(f.state.reader.current_line), "ONLY");
+  EXPECT_EQ(f.state.reader.end_of_input_flag, ' ');
   next_line(f.state);
-  EXPECT_EQ(f.state.end_of_input_flag, 'E');
-  EXPECT_FALSE(f.state.source_file.is_open());
-  EXPECT_EQ(trim(f.state.current_line), "ONLY");
+  EXPECT_EQ(f.state.reader.end_of_input_flag, 'E');
+  EXPECT_FALSE(f.state.reader.source_file.is_open());
+  EXPECT_EQ(trim(f.state.reader.current_line), "ONLY");
 }
 
 TEST(SourceReader, ClosingTheSourceFileClosesAnOpenInclude) {
@@ -181,9 +181,9 @@ TEST(SourceReader, ClosingTheSourceFileClosesAnOpenInclude) {
   f.add("C.CLA", "c1\n");
   f.open("A.CLA");
   next_line(f.state);
-  EXPECT_EQ(f.state.include_flag, 'O');
+  EXPECT_EQ(f.state.reader.include_flag, 'O');
   close_source_file(f.state);
-  EXPECT_EQ(f.state.include_flag, ' ');
+  EXPECT_EQ(f.state.reader.include_flag, ' ');
   f.open("C.CLA");
   EXPECT_EQ(f.delivered_lines(), (Lines{"C1"}));
 }
