@@ -92,27 +92,17 @@ class DiscardingConsole : public Console {
 // The platform under a JSON run's file cache: the one it wraps, remembering
 // the last clock value read, so that the document's elapsed time is the time
 // line's.
-class ClockWatch : public Platform {
+class ClockWatch : public ForwardingPlatform {
  public:
-  explicit ClockWatch(Platform& inner) : inner_(inner) {}
-  std::int16_t read_file(std::string_view name, std::string& contents) override {
-    return inner_.read_file(name, contents);
-  }
-  std::int16_t read_shared(std::string_view name,
-                           std::shared_ptr<const std::string>& bytes) override {
-    return inner_.read_shared(name, bytes);
-  }
+  explicit ClockWatch(Platform& inner) : ForwardingPlatform(inner) {}
   std::int32_t clock_value() override {
-    last_clock_value_ = inner_.clock_value();
+    last_clock_value_ = inner().clock_value();
     return last_clock_value_;
   }
-  Key read_key() override { return inner_.read_key(); }
-  bool ask_end_run() override { return inner_.ask_end_run(); }
 
   std::int32_t last_clock_value() const { return last_clock_value_; }
 
  private:
-  Platform& inner_;
   std::int32_t last_clock_value_ = 0;
 };
 

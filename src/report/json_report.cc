@@ -3,14 +3,13 @@
 #include <map>
 
 #include "report/procedure_table.h"
+#include "report/time_estimate.h"
 #include "text/json_writer.h"
 #include "text/text.h"
 
 namespace quantor {
 
 namespace {
-
-constexpr std::size_t kNameColumnWidth = 20;  // the Name column of a procedure line
 
 void mark(JsonWriter& json, char value) {
   if (value == 'Y') {
@@ -20,12 +19,6 @@ void mark(JsonWriter& json, char value) {
   } else {
     json.null();  // never set: the row was not measured to its end
   }
-}
-
-// The reason a row was not measured, as the report writes it after the name.
-std::string status_text(const ProcedureRecord& row) {
-  std::string line = procedure_line(row);
-  return std::string(trim(skip_white_space(substring(line, kNameColumnWidth + 1))));
 }
 
 // The counter members of a procedure row or of the totals line, in the order
@@ -64,7 +57,7 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   if (measured) {
     json.null();
   } else {
-    json.string(status_text(row));
+    json.string(trim(skip_white_space(status_text(row.procedure_status))));
   }
   if (measured) {
     counters(json, row.line_count, row.comment_line_count, row.text_length, row.comment_length,
@@ -189,7 +182,8 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
     json.member("after_scaling", summary.points_after_scaling);
     json.end_object();
   });
-  report_member("programming_hours", [&] { json.number(summary.points_after_scaling / 80.0); });
+  report_member("programming_hours",
+                [&] { json.number(hours_of_points(summary.points_after_scaling)); });
   report_member("elapsed_seconds",
                 [&] { json.number(static_cast<double>(summary.elapsed_hundredths) / 100.0); });
 

@@ -12,21 +12,6 @@ constexpr char kHeading[] =
 constexpr char kDashes[] =
     "                     ----- -----      ----- ----- ----- -----  --- --- ---";
 
-std::string status_text(std::int16_t status) {
-  switch (status) {
-    case kFileNotFound:
-      return " Source file not found ";
-    case kStatusLibrary:
-      return " Lib or DLL - not processed";
-    case kStatusLabelNotFound:
-      return " Label not found in source.";
-    case kStatusInternalFunction:
-      return " Internal Clarion or C function.";
-    default:
-      return " Unknown error " + number_text(status);
-  }
-}
-
 // The counter columns shared by a procedure line and the totals line, appended
 // to `out`: Lines, Comnt, Com%, Embed, Files, Incld and Routn.
 void append_counter_columns(std::string& out, std::int32_t lines, std::int32_t comments,
@@ -44,6 +29,21 @@ void append_counter_columns(std::string& out, std::int32_t lines, std::int32_t c
 }
 
 }  // namespace
+
+std::string status_text(std::int16_t status) {
+  switch (status) {
+    case kFileNotFound:
+      return " Source file not found ";
+    case kStatusLibrary:
+      return " Lib or DLL - not processed";
+    case kStatusLabelNotFound:
+      return " Label not found in source.";
+    case kStatusInternalFunction:
+      return " Internal Clarion or C function.";
+    default:
+      return " Unknown error " + number_text(status);
+  }
+}
 
 std::int64_t comment_percentage(std::int32_t comment, std::int32_t text) {
   if (text == 0) return 0;

@@ -13,6 +13,12 @@ namespace quantor {
 // toward zero; 0 when `text` is 0.
 std::int64_t comment_percentage(std::int32_t comment, std::int32_t text);
 
+// Why a row with `status` (not 0) was not measured, as the report writes it
+// after the name: " Source file not found ", " Lib or DLL - not processed",
+// " Label not found in source.", " Internal Clarion or C function.", or
+// " Unknown error " and the number.
+std::string status_text(std::int16_t status);
+
 // The line of one procedures-table row: the name in 20 characters, then either
 // the counter columns (status 0) or the status text. Without the line end.
 std::string procedure_line(const ProcedureRecord& row);

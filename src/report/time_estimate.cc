@@ -9,7 +9,8 @@ namespace quantor {
 
 namespace {
 constexpr std::int64_t kHundredthsPerDay = 8640000;
-}
+constexpr double kPointsPerHour = 80.0;
+}  // namespace
 
 std::int32_t scale_by_files(std::int32_t points, std::int16_t file_count) {
   if (file_count <= 9) return points;
@@ -27,8 +28,12 @@ std::int64_t elapsed_hundredths(std::int32_t now, std::int32_t start) {
   return elapsed < 0 ? elapsed + kHundredthsPerDay : elapsed;  // the run passed midnight
 }
 
+double hours_of_points(std::int32_t points) {
+  return points / kPointsPerHour;
+}
+
 std::string programming_hours(std::int32_t points) {
-  return real_text(points / 80.0);
+  return real_text(hours_of_points(points));
 }
 
 void write_time_and_estimate(RunState& state) {

@@ -17,7 +17,10 @@ std::int32_t scale_by_files(std::int32_t points, std::int16_t file_count);
 // difference, with one day added when the run passed midnight.
 std::int64_t elapsed_hundredths(std::int32_t now, std::int32_t start);
 
-// The hours text of `points`: real text of points / 80.
+// The programming hours that `points` stand for: one hour per 80 points.
+double hours_of_points(std::int32_t points);
+
+// The hours text of `points`: the real text of hours_of_points().
 std::string programming_hours(std::int32_t points);
 
 // Scales the effort points, then writes "  Processing time = " with the

@@ -48,7 +48,7 @@ std::int16_t CachingPlatform::read_shared(std::string_view name,
     lock.unlock();
     Entry entry;
     try {
-      entry.code = inner_.read_shared(name, entry.bytes);
+      entry.code = inner().read_shared(name, entry.bytes);
     } catch (...) {
       lock.lock();
       entries_.erase(entries_.find(name));

@@ -49,6 +49,30 @@ class Platform {
   virtual bool ask_end_run() = 0;
 };
 
+// A platform that wraps another and hands every call on to it, so that a
+// platform that changes one service of another overrides only that one.
+class ForwardingPlatform : public Platform {
+ public:
+  explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
+
+  std::int16_t read_file(std::string_view name, std::string& contents) override {
+    return inner_.read_file(name, contents);
+  }
+  std::int16_t read_shared(std::string_view name,
+                           std::shared_ptr<const std::string>& bytes) override {
+    return inner_.read_shared(name, bytes);
+  }
+  std::int32_t clock_value() override { return inner_.clock_value(); }
+  Key read_key() override { return inner_.read_key(); }
+  bool ask_end_run() override { return inner_.ask_end_run(); }
+
+ protected:
+  Platform& inner() { return inner_; }
+
+ private:
+  Platform& inner_;
+};
+
 // A platform that reads every file at most once: the bytes (or the error code)
 // of each name are kept for the rest of the run and handed out shared. The
 // other services are those of the platform it wraps. A run's sources do not
@@ -56,16 +80,13 @@ class Platform {
 // may be read from several threads at once (the wrapped platform's reads must
 // allow that; they run side by side for different files); the other services
 // are for one thread only.
-class CachingPlatform : public Platform {
+class CachingPlatform : public ForwardingPlatform {
  public:
-  explicit CachingPlatform(Platform& inner) : inner_(inner) {}
+  explicit CachingPlatform(Platform& inner) : ForwardingPlatform(inner) {}
 
   std::int16_t read_file(std::string_view name, std::string& contents) override;
   std::int16_t read_shared(std::string_view name,
                            std::shared_ptr<const std::string>& bytes) override;
-  std::int32_t clock_value() override { return inner_.clock_value(); }
-  Key read_key() override { return inner_.read_key(); }
-  bool ask_end_run() override { return inner_.ask_end_run(); }
 
  private:
   struct Entry {
@@ -73,7 +94,6 @@ class CachingPlatform : public Platform {
     std::shared_ptr<const std::string> bytes;
     bool being_read = false;  // by a thread that has released the lock meanwhile
   };
-  Platform& inner_;
   std::mutex mutex_;  // guards entries_
   std::condition_variable read_done_;
   // Looked up by the names as given, without making strings of them.
