@@ -116,7 +116,10 @@ std::unique_ptr<ModuleReading> ReadAhead::take(const std::string& file_name) {
     ++files_begun_;
     lock.unlock();
     queued_.notify_all();
-    return read_module(inputs_, file.file_name);
+    std::unique_ptr<ModuleReading> reading = read_module(inputs_, file.file_name);
+    lock.lock();
+    file.state = File::kDone;  // handed over: a later take answers null at once
+    return reading;
   }
   done_.wait(lock, [&file] { return file.state == File::kDone; });
   return std::move(file.reading);
