@@ -22,11 +22,13 @@ struct RunEnded {
 
 // Every message line goes through here: writes `line` and CR LF, and records
 // `line` in the run's messages.
+// Reads options.keep_messages; changes messages.
 void write_message_line(RunState& state, std::string line);
 
 // When the error code is not 0, writes the file-error line: the source file
 // name, ":", the operation name, "=", the whole 80-character error text, CR LF
 // (a message line).
+// Reads error, names.source_file_name and names.operation_name.
 void write_file_error(RunState& state);
 
 // Writes `first` exactly as given, one blank, `second` without its leading
@@ -35,6 +37,7 @@ void write_message(RunState& state, std::string_view first, std::string_view sec
 
 // Writes "Fatal error" (no line end) as the last output, records it as the
 // last message, and ends the run with status 6.
+// Changes messages.
 [[noreturn]] void fatal_stop(RunState& state);
 
 // write_message(first, error text), then the fatal stop.
@@ -43,11 +46,13 @@ void write_message(RunState& state, std::string_view first, std::string_view sec
 // The progress line of the procedures-table record: "mod=", the procedure
 // name, a blank, the module number, a blank, the module file as stored (from
 // the modules-table record), 18 blanks and a CR alone.
+// Reads the procedures-table and modules-table records.
 void write_progress_line(RunState& state);
 
 // The pause after a trace block: waits for one key; Esc opens the stop prompt,
 // where ending the run ends it with status 6. Without a terminal it returns
 // at once.
+// Reads the platform's keyboard only.
 void trace_pause(RunState& state);
 
 }  // namespace quantor

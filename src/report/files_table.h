@@ -13,11 +13,13 @@ namespace quantor {
 std::string file_line(const FileRecord& row);
 
 // The totals line, without its line end.
+// Reads totals.files.
 std::string file_totals_line(const RunState& state);
 
 // Sorts the files table by label and writes CR LF, then the no-files notice,
 // or the heading, one line per row, the dashes and the totals line (ending in
 // CR LF LF). Sets the listed file count and the file totals.
+// Changes the files table (its order) and totals.files.
 void write_files_table(RunState& state);
 
 }  // namespace quantor

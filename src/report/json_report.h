@@ -41,6 +41,7 @@ struct JsonRunSummary {
 //   programming_hours       after_scaling / 80, or null
 //   elapsed_seconds         the processing time in seconds, or null
 //   messages                every message line of the run, in order
+// Reads the tables, totals and messages; changes nothing.
 std::string json_report(const RunState& state, const JsonRunSummary& summary);
 
 }  // namespace quantor

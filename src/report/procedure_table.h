@@ -24,6 +24,7 @@ std::string status_text(std::int16_t status);
 std::string procedure_line(const ProcedureRecord& row);
 
 // The totals line, without its line end.
+// Reads totals.procedures.
 std::string procedure_totals_line(const RunState& state);
 
 // Sorts the procedures table by name and writes CR LF, the heading, one line
@@ -31,6 +32,8 @@ std::string procedure_totals_line(const RunState& state);
 // listed procedures, screens, reports and generated procedures, sums the
 // counters of the measured rows and adds their effort points. A row whose
 // module is missing is a fatal stop.
+// Reads weights; changes the procedures table (its order), totals.procedures
+// and effort_points.
 void write_procedure_table(RunState& state);
 
 }  // namespace quantor

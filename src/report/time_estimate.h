@@ -26,6 +26,7 @@ std::string programming_hours(std::int32_t points);
 // Scales the effort points, then writes "  Processing time = " with the
 // elapsed time since the start time, and "Programming Hours = " with the
 // estimate, ending the report with CR LF and a form feed.
+// Reads totals.files.files and start_time; changes effort_points.
 void write_time_and_estimate(RunState& state);
 
 }  // namespace quantor

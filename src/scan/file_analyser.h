@@ -12,9 +12,12 @@ namespace quantor {
 // counting its lines for the procedure, into the files-table record: the
 // label, the driver name and the counts of keys, memos, fields, strings,
 // other fields and groups.
+// Changes reader (through the source reader), the files-table and
+// procedures-table records, effort_points and messages.
 void read_file_declaration(RunState& state);
 
 // Appends the files-table record as a row. A failed append is a fatal stop.
+// Changes the files table and error.
 void add_file_row(RunState& state);
 
 // read_file_declaration(), then add_file_row().

@@ -13,6 +13,8 @@ namespace quantor {
 // file, the line count, a comment line when token 1 is "!", its length without
 // trailing blanks as text length, and the characters after its first "!" as
 // comment length.
+// Reads reader (the include flag, the current line and token 1); changes the
+// procedures-table record.
 void count_procedure_line(RunState& state);
 
 }  // namespace quantor

@@ -17,6 +17,9 @@ constexpr std::size_t kModuleNameWidth = 18;
 // with "%"). Returns after the line that closes the MAP, or at the end of the
 // file. A failed procedures append or an end of input met inside the MAP is a
 // fatal stop.
+// Reads reader (the open source file) and names.directory_prefix and
+// names.name_part; changes the modules and procedures tables, module_counter
+// and reader.
 void read_map(RunState& state);
 
 }  // namespace quantor

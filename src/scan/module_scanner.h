@@ -15,6 +15,8 @@ namespace quantor {
 // or the end of the file, writes the row back and closes the file. Unless the
 // run reads its modules plainly, it goes by way of the module's reading in
 // `readings` (made when first wanted) instead of reading the file itself.
+// Reads names.source_file_name, options and weights; changes reader, the
+// procedures table, the files table, effort_points and messages.
 void scan_procedure(RunState& state, ModuleReadings& readings);
 
 }  // namespace quantor

@@ -50,6 +50,8 @@ void read_modules_ahead(ModuleReadings& readings, RunState& state,
 // The reading of the file named by the source file name, made on first use
 // (or taken over from the readings made ahead) and kept in `readings`.
 // Requires that the file opens.
+// Reads names.source_file_name, the procedures table, weights and
+// options.keep_messages.
 const ModuleReading& module_reading(ModuleReadings& readings, RunState& state);
 
 // The mark of procedure `name` in `reading` (the first CODE line for " Main"),
@@ -60,6 +62,7 @@ const ReadingMark* find_header_mark(const ModuleReading& reading, const std::str
 // points, sets the generated flag when it saw a marker, and takes over the
 // positions of the source and include files. (The header line itself is not
 // restored: the counting reads a new line before it looks at one.)
+// Changes reader, effort_points and messages.
 void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
 
 // Finishes the scan of the current row from `mark`, whose count the reading
@@ -68,6 +71,7 @@ void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark&
 // the files table where the count read them, and writes the row back with the
 // counted figures (or ends the run where the count ended in a fatal stop, or
 // where a row cannot be added).
+// Changes effort_points, messages, the files table and the procedures table.
 void replay_count(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
 
 }  // namespace quantor

@@ -13,10 +13,12 @@ namespace quantor {
 
 // Opens the source file under the source file name and clears the
 // end-of-input flag. The error state tells whether the open succeeded.
+// Reads names.source_file_name; changes reader and error.
 void open_source_file(RunState& state);
 
 // Closes the source file, and with it an include file still open (its flag is
 // cleared), so that one scan never sees the included lines of another.
+// Changes reader (the files and the include flag).
 void close_source_file(RunState& state);
 
 // The current line without its trailing blanks.
@@ -30,6 +32,8 @@ std::string_view current_text(const RunState& state);
 // sets the generated flag when a skipped line holds "!GENERATED PROCEDURE".
 // Writes "bad include name" and "include not found =" messages; a source file
 // that ends inside a continued line is a fatal stop.
+// Reads options.plain_lines and weights; changes reader, names.include_file_name,
+// error, effort_points and messages.
 void next_line(RunState& state);
 
 // True when a line of `text` (upper-cased, trailing blanks removed, no byte
