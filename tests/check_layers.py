@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks that the folders of src/ include only folders below them.
 
-text/ <- model/ <- scan/, report/ <- driver/: a folder may include its own
-headers and those of the folders it stands on, never one above it or beside
-it. Prints every include that breaks the order and exits 1 when there is one.
+text/ <- model/ <- scan/ <- modern/, and report/ beside scan/ and modern/,
+all <- driver/: a folder may include its own headers and those of the folders
+it stands on, never one above it or beside it. Prints every include that
+breaks the order and exits 1 when there is one.
 """
 import pathlib
 import re
@@ -13,8 +14,9 @@ BELOW = {
     "text": {"text"},
     "model": {"text", "model"},
     "scan": {"text", "model", "scan"},
+    "modern": {"text", "model", "scan", "modern"},
     "report": {"text", "model", "report"},
-    "driver": {"text", "model", "scan", "report", "driver"},
+    "driver": {"text", "model", "scan", "modern", "report", "driver"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"')
 

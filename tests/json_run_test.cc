@@ -80,8 +80,10 @@ TEST(LongOptions, HelpAndVersionTexts) {
   MemoryPlatform platform;
   RunResult help = run_in_memory({"MYAPP", "--help"}, platform);
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.output.rfind(kBanner + "Usage: quantor NAME [/DEBUG] [--json]\r\n", 0), 0u);
-  for (const char* option : {"/DEBUG", "--json", "--help, -h, /?", "--version", "  --  "}) {
+  EXPECT_EQ(help.output.rfind(kBanner + "Usage: quantor NAME [/DEBUG] [--json] [--modern]\r\n", 0),
+            0u);
+  for (const char* option :
+       {"/DEBUG", "--json", "--modern", "--help, -h, /?", "--version", "  --  "}) {
     EXPECT_TRUE(contains(help.output, option)) << option;
   }
   RunResult version = run_in_memory({"MYAPP", "--version"}, platform);
@@ -164,11 +166,12 @@ TEST(JsonRun, FiguresMatchTheTextRun) {
   hours = hours.substr(0, hours.find('\r'));
   EXPECT_TRUE(contains(json.output, "\"programming_hours\": " + hours + ",")) << hours;
   EXPECT_TRUE(contains(text.output, "UPDCUST                  5     0    0"));
-  EXPECT_TRUE(contains(json.output,
-                       "\"name\": \"UPDCUST\",\n      \"module_number\": 2,\n"
-                       "      \"module_file\": \"UPDATE.CLA\",\n"
-                       "      \"status\": 0,\n      \"status_text\": null,\n"
-                       "      \"lines\": 5,"));
+  EXPECT_TRUE(contains(
+      json.output,
+      "\"name\": \"UPDCUST\",\n      \"kind\": \"procedure\",\n      \"module_number\": 2,\n"
+      "      \"module_file\": \"UPDATE.CLA\",\n"
+      "      \"status\": 0,\n      \"status_text\": null,\n"
+      "      \"lines\": 5,"));
 }
 
 TEST(JsonRun, ElapsedSecondsAreTheTimeLinesHundredths) {

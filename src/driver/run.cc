@@ -11,6 +11,7 @@
 #include "model/diagnostics.h"
 #include "model/exit_status.h"
 #include "model/run_state.h"
+#include "modern/modern_run.h"
 #include "report/files_table.h"
 #include "report/json_report.h"
 #include "report/procedure_table.h"
@@ -30,12 +31,15 @@ namespace quantor {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: quantor NAME [/DEBUG] [--json]\r\n"
+    "Usage: quantor NAME [/DEBUG] [--json] [--modern]\r\n"
     "\r\n"
     "Measures the Clarion application whose main program file is NAME (drive,\r\n"
     "directory and extension optional; the extension is always .CLA) and writes\r\n"
     "the report to standard output.\r\n"
     "\r\n"
+    "  --modern    Windows-era sources: the main file is NAME.CLW, module MAPs,\r\n"
+    "              INCLUDE files and classes are read, and each procedure's local\r\n"
+    "              classes and methods count for it\r\n"
     "  /DEBUG      trace mode: show how every examined line is cut and wait for a\r\n"
     "              key after each one (Esc offers to end the run)\r\n"
     "  --json      write one JSON document with the figures instead of the\r\n"
@@ -52,6 +56,7 @@ constexpr char kUsage[] =
 // The options that begin with "--", taken out of the command line.
 struct LongOptions {
   bool json = false;
+  bool modern = false;
   bool help = false;
   bool version = false;
   std::string unknown;  // the first word that begins with "--" and is no option, as given
@@ -71,6 +76,8 @@ LongOptions take_long_options(std::vector<std::string>& words) {
       options_ended = true;
     } else if (word == "--json") {
       found.json = true;
+    } else if (word == "--modern") {
+      found.modern = true;
     } else if (word == "--help") {
       found.help = true;
     } else if (word == "--version") {
@@ -126,6 +133,7 @@ void add_main_row(RunState& state) {
   state.procedures.clear_record();
   state.procedures.record.procedure_name = kMainProcedureName;
   state.procedures.record.module_number = 1;
+  state.procedures.record.kind = RowKind::kMain;
   state.procedures.append(state.error);
   if (state.error.code != kNoError) fatal_error(state, "unexpected error add(modules) ");
 }
@@ -162,29 +170,50 @@ void measure_procedures(RunState& state) {
   }
 }
 
+// The main file --modern would open, when the classic one does not open but
+// that one does: a newcomer with Windows-era sources learns of the option on
+// standard error (standard output stays as it is).
+void hint_at_modern_sources(RunState& state, Console& errors) {
+  FileNameParts parts = split_file_name(state.names.command_line_name, kNameSize - 1);
+  std::string name =
+      terminated_text(state.names.directory_prefix + parts.name + kModernExtension, kNameSize);
+  std::shared_ptr<const std::string> bytes;
+  if (state.platform.read_shared(name, bytes) != kNoError) return;
+  errors.write("quantor: " + name + " is there; --modern measures Windows-era sources\n");
+  errors.flush();
+}
+
 // Everything after the command-line checks. Returns the exit status of a run
 // that reaches its end, and notes in `summary` what the JSON document needs
 // besides the run state.
-int process(RunState& state, JsonRunSummary& summary) {
+int process(RunState& state, JsonRunSummary& summary, RuleSet rules, Console* errors) {
+  const bool modern = rules == RuleSet::kModern;
   state.weights = EffortWeights{1, 2, 7, 50, 7};
   state.effort_points = 0;
-  state.names.source_file_name =
-      terminated_text(state.names.directory_prefix + state.names.name_part + ".CLA", kNameSize);
+  state.names.source_file_name = terminated_text(
+      state.names.directory_prefix + state.names.name_part + (modern ? kModernExtension : ".CLA"),
+      kNameSize);
   summary.application = state.names.source_file_name;
   state.console.write(" Processing " + state.names.source_file_name + "\r\n");
   state.start_time = state.platform.clock_value();
 
-  open_source_file(state);
-  state.names.operation_name = "open";
-  write_file_error(state);
-  bool main_file_opened = state.error.code == kNoError;
+  bool main_file_opened;
+  if (modern) {
+    main_file_opened = process_modern(state);
+  } else {
+    open_source_file(state);
+    state.names.operation_name = "open";
+    write_file_error(state);
+    main_file_opened = state.error.code == kNoError;
+    if (!main_file_opened && errors != nullptr) hint_at_modern_sources(state, *errors);
 
-  read_map(state);
-  read_global_data(state);
-  add_main_row(state);
-  close_source_file(state);
+    read_map(state);
+    read_global_data(state);
+    add_main_row(state);
+    close_source_file(state);
 
-  measure_procedures(state);
+    measure_procedures(state);
+  }
 
   write_procedure_table(state);
   write_files_table(state);
@@ -203,7 +232,7 @@ int usage_error(RunState& state, std::string line) {
 
 // From the command line to the end of the report.
 int measure(RunState& state, const std::vector<std::string>& words, const LongOptions& long_options,
-            JsonRunSummary& summary) {
+            JsonRunSummary& summary, Console* errors) {
   if (!long_options.unknown.empty()) {
     return usage_error(state, "Error - unknown option " + long_options.unknown +
                                   " (quantor --help lists the options).");
@@ -216,7 +245,9 @@ int measure(RunState& state, const std::vector<std::string>& words, const LongOp
   if (trace) state.options.trace_flag = 1;
   if (is_blank(state.names.command_line_name))
     return usage_error(state, "Error - missing file name.");
-  FileNameParts parts = split_file_name(state.names.command_line_name);
+  // Windows-era names keep their whole base name.
+  FileNameParts parts =
+      split_file_name(state.names.command_line_name, long_options.modern ? kNameSize - 1 : 8);
   state.names.drive_part = parts.drive;
   state.names.directory_part = parts.directory;
   state.names.name_part = parts.name;
@@ -224,7 +255,8 @@ int measure(RunState& state, const std::vector<std::string>& words, const LongOp
   if (is_blank(state.names.name_part)) return usage_error(state, "Error - invalid file name.");
   state.names.directory_prefix =
       terminated_text(state.names.drive_part + state.names.directory_part, kNameSize);
-  return process(state, summary);
+  return process(state, summary, long_options.modern ? RuleSet::kModern : RuleSet::kClassic,
+                 errors);
 }
 
 }  // namespace
@@ -235,7 +267,7 @@ std::string banner() {
 }
 
 int run(const std::vector<std::string>& given_words, Platform& platform, Console& console,
-        const RunOptions& options) {
+        const RunOptions& options, Console* errors) {
   std::vector<std::string> words = given_words;
   LongOptions long_options = take_long_options(words);
   std::string first = command_word(words, 1);
@@ -269,10 +301,11 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   }
   state.options.keep_messages = json;
   JsonRunSummary summary;
+  summary.modern = long_options.modern;
   int status;
   try {
     text_output.write(banner());
-    status = measure(state, words, long_options, summary);
+    status = measure(state, words, long_options, summary, errors);
   } catch (const RunEnded& ended) {
     status = ended.status;
   }

@@ -31,11 +31,12 @@ struct RunOptions {
 
 // Runs the program on the command-line `words` (the arguments, without the
 // program's name), reading through `platform` and writing everything to
-// `console`. Returns the exit status: 0 when the application was measured,
-// 2 after a command-line error or when the main program file cannot be
-// opened, 6 after a fatal stop or when the run is ended at a trace pause.
+// `console`; a hint for the user that is no part of the output goes to
+// `errors` (standard error), when given. Returns the exit status: 0 when the application was
+// measured, 2 after a command-line error or when the main program file cannot be opened, 6 after a
+// fatal stop or when the run is ended at a trace pause.
 int run(const std::vector<std::string>& words, Platform& platform, Console& console,
-        const RunOptions& options = {});
+        const RunOptions& options = {}, Console* errors = nullptr);
 
 }  // namespace quantor
 

@@ -21,6 +21,10 @@ struct ModuleRecord {
   std::string module_file;  // terminated text of 64: at most 63 characters
 };
 
+// What a procedures-table row stands for: a prototype of a MAP, the main
+// program's own code (" Main"), or a class whose methods are measured as one.
+enum class RowKind : std::uint8_t { kProcedure, kMain, kClass };
+
 // One procedure or function prototype of the MAP, or the " Main" row.
 struct ProcedureRecord {
   std::int32_t line_count = 0;
@@ -37,6 +41,7 @@ struct ProcedureRecord {
   std::int16_t module_number = 0;
   std::int16_t procedure_status = 0;
   std::string procedure_name;  // terminated text of 41: at most 40 characters
+  RowKind kind = RowKind::kProcedure;
 };
 
 // One FILE declaration.

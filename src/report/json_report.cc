@@ -38,11 +38,25 @@ void counters(JsonWriter& json, std::int32_t lines, std::int32_t comment_lines,
   json.member("routines", routines);
 }
 
+const char* kind_text(RowKind kind) {
+  switch (kind) {
+    case RowKind::kMain:
+      return "main";
+    case RowKind::kClass:
+      return "class";
+    case RowKind::kProcedure:
+      break;
+  }
+  return "procedure";
+}
+
 void procedure_row(JsonWriter& json, const ProcedureRecord& row,
                    const std::map<std::int16_t, std::string>& module_files) {
   json.begin_object();
   json.key("name");
   json.string(trim(row.procedure_name));
+  json.key("kind");
+  json.string(kind_text(row.kind));
   json.member("module_number", row.module_number);
   json.key("module_file");
   auto module = module_files.find(row.module_number);
@@ -141,6 +155,8 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
   json.string("quantor");
   json.key("version");
   json.string(QUANTOR_VERSION);
+  json.key("mode");
+  json.string(summary.modern ? "modern" : "classic");
   json.key("application");
   optional_text(json, summary.application);
   json.key("completed");

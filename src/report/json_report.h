@@ -15,6 +15,7 @@ namespace quantor {
 // What the run flow knows of a run besides its run state.
 struct JsonRunSummary {
   int exit_status = 0;
+  bool modern = false;  // the Windows-era rules (--modern) measured the application
   // The main program file's name, once the command line has named one.
   std::optional<std::string> application;
   // The report was written to its end: the tables are sorted and the totals,
@@ -29,6 +30,7 @@ struct JsonRunSummary {
 
 // The document, ending with a line end. Its members, in this order:
 //   program, version        "quantor" and the version
+//   mode                    "classic", or "modern" for --modern
 //   application             the main program file's name, or null
 //   completed               true when the report was written to its end
 //   exit_status             the exit status of the run

@@ -43,6 +43,7 @@ class JsonReportTest : public ::testing::Test {
     library.procedure_status = kStatusLibrary;
     add_procedure(library);
     ProcedureRecord main_row = measured(" Main", 1);
+    main_row.kind = RowKind::kMain;
     main_row.line_count = 2;
     main_row.text_length = 10;
     main_row.generated_mark = 'Y';
@@ -113,6 +114,7 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
   EXPECT_EQ(json_report(state_, summary), R"({
   "program": "quantor",
   "version": ")" QUANTOR_VERSION R"(",
+  "mode": "classic",
   "application": "MYAPP.CLA",
   "completed": true,
   "exit_status": 0,
@@ -120,6 +122,7 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
   "procedures": [
     {
       "name": " Main",
+      "kind": "main",
       "module_number": 1,
       "module_file": "MYAPP.CLA",
       "status": 0,
@@ -141,6 +144,7 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
       "name": "CAF)"
                                           "\xc3\x89"
                                           R"(",
+      "kind": "procedure",
       "module_number": 3,
       "module_file": "%LIB%",
       "status": 99,
@@ -160,6 +164,7 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
     },
     {
       "name": "UPDCUST",
+      "kind": "procedure",
       "module_number": 2,
       "module_file": "UPDATE.CLA",
       "status": 0,
@@ -179,6 +184,7 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
     },
     {
       "name": "UPDORD",
+      "kind": "procedure",
       "module_number": 2,
       "module_file": "UPDATE.CLA",
       "status": 5,

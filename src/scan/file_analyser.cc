@@ -23,9 +23,26 @@ std::string driver_name(std::string_view line) {
   return fixed_text(name, kDriverNameWidth);
 }
 
+// The classic lines: the source reader's, up to the end test of the source
+// file, counted by the line counter.
+class ClassicLines : public DeclarationLines {
+ public:
+  bool next(RunState& state) override {
+    if (state.reader.source_file.at_end(state.error)) return false;
+    next_line(state);
+    return !state.reader.at_end_of_input();
+  }
+  void count(RunState& state) override { count_procedure_line(state); }
+};
+
 }  // namespace
 
 void read_file_declaration(RunState& state) {
+  ClassicLines lines;
+  read_file_declaration(state, lines, RuleSet::kClassic);
+}
+
+void read_file_declaration(RunState& state, DeclarationLines& lines, RuleSet rules) {
   struct InDeclaration {
     explicit InDeclaration(RunState& s) : state(s) { state.reader.in_file_declaration = true; }
     ~InDeclaration() { state.reader.in_file_declaration = false; }
@@ -38,13 +55,12 @@ void read_file_declaration(RunState& state) {
   file.file_label = terminated_text(state.reader.label, kFileLabelSize);
   file.driver_name = driver_name(state.reader.current_line);
 
+  const bool modern = rules == RuleSet::kModern;
   for (;;) {
-    if (state.reader.source_file.at_end(state.error)) break;
-    next_line(state);
-    if (state.reader.at_end_of_input()) break;
+    if (!lines.next(state)) break;
     if (is_blank(state.reader.current_line)) continue;
     normalise_line(state);
-    count_procedure_line(state);
+    lines.count(state);
     const std::string& token = state.token(1);
 
     if (is_closer(token)) {
@@ -56,7 +72,7 @@ void read_file_declaration(RunState& state) {
       add32(file.key_count, 1);
       continue;
     }
-    if (begins_with(token, "MEMO(") && !in_record) {
+    if ((begins_with(token, "MEMO(") || (modern && is_keyword(token, "BLOB"))) && !in_record) {
       add32(file.memo_count, 1);
       continue;
     }
@@ -64,11 +80,12 @@ void read_file_declaration(RunState& state) {
       ++depth;
       add32(file.group_count, 1);
     }
-    if (compare(token, "RECORD") == 0) {
+    if (modern ? is_keyword(token, "RECORD") : compare(token, "RECORD") == 0) {
       in_record = true;
       continue;
     }
     if (!in_record) continue;
+    if (modern && compare(token, "!") == 0) continue;  // a comment is no field
     add32(file.field_count, 1);
     if (begins_with(token, "STRIN") || compare(substring(token, 2, 5), "STRIN") == 0) {
       add32(file.string_count, 1);

@@ -16,4 +16,11 @@ bool is_closer(std::string_view token) {
   return compare(token, ".") == 0 || compare(token, "END") == 0;
 }
 
+bool is_keyword(std::string_view token, std::string_view keyword) {
+  if (compare(token, keyword) == 0) return true;
+  if (token.size() <= keyword.size() || token.substr(0, keyword.size()) != keyword) return false;
+  char next = token[keyword.size()];
+  return next == '(' || next == ',';
+}
+
 }  // namespace quantor

@@ -16,6 +16,11 @@ bool starts_procedure(std::string_view token);
 // True when `token` closes a structure: "." or END.
 bool is_closer(std::string_view token);
 
+// True when `token` is the keyword `keyword` with or without attributes: it
+// equals it, or begins with it followed directly by "(" or ","
+// (CLASS(WINDOWMANAGER) and CLASS,TYPE are CLASS; CLASSIC is not).
+bool is_keyword(std::string_view token, std::string_view keyword);
+
 }  // namespace quantor
 
 #endif  // QUANTOR_SCAN_KEYWORDS_H_

@@ -19,7 +19,7 @@ std::string find_flag(const std::vector<std::string>& words, std::string_view fl
   return {};
 }
 
-FileNameParts split_file_name(std::string_view name) {
+FileNameParts split_file_name(std::string_view name, std::size_t name_limit) {
   FileNameParts parts;
   std::size_t drive_end = 0;  // bytes taken by the drive
   if ((name.size() >= 2 && name[1] == ':') || (name.size() >= 3 && name[2] == ':')) {
@@ -41,7 +41,7 @@ FileNameParts split_file_name(std::string_view name) {
     }
   }
   std::string_view base = dot == std::string_view::npos ? rest : rest.substr(0, dot);
-  parts.name = terminated_text(base.substr(0, 8), 9);
+  parts.name = terminated_text(base.substr(0, name_limit), name_limit + 1);
   if (dot != std::string_view::npos) parts.extension = terminated_text(rest.substr(dot, 4), 5);
   return parts;
 }

@@ -19,13 +19,14 @@ std::string find_flag(const std::vector<std::string>& words, std::string_view fl
 struct FileNameParts {
   std::string drive;      // up to and including the first ":", when it is byte 2 or 3
   std::string directory;  // after the drive, up to and including the last "\" or "/"
-  std::string name;       // the base name, at most 8 bytes
+  std::string name;       // the base name, at most `name_limit` bytes (8 by default)
   std::string extension;  // from the extension's dot, at most 4 bytes
 };
 
 // Splits a file name. A dot in the first position of the base name starts no
-// extension; "?" and "*" are ordinary characters.
-FileNameParts split_file_name(std::string_view name);
+// extension; "?" and "*" are ordinary characters. The base name keeps at most
+// `name_limit` bytes.
+FileNameParts split_file_name(std::string_view name, std::size_t name_limit = 8);
 
 }  // namespace quantor
 

@@ -99,6 +99,47 @@ bool TextFile::read_next(std::string& record, ErrorState& error) {
   return true;
 }
 
+bool TextFile::read_whole(std::string& line, ErrorState& error) {
+  error.clear();
+  if (!open_) {
+    error.set(kFileNotOpen);
+    return false;
+  }
+  const std::string& data = *data_;
+  if (position_ >= data.size() || data[position_] == kCtrlZ) {
+    error.set(kRecordNotAvailable);
+    return false;
+  }
+  line.clear();
+  const std::size_t size = data.size();
+  while (position_ < size) {
+    std::size_t run = position_;
+    while (run < size && !kSpecial.table[static_cast<unsigned char>(data[run])])
+      ++run;
+    line.append(data, position_, run - position_);
+    position_ = run;
+    if (position_ == size) break;
+    char c = data[position_];
+    if (c == kCtrlZ) break;
+    if (c == '\n') {
+      ++position_;
+      break;
+    }
+    if (c == '\r' && position_ + 1 < size && data[position_ + 1] == '\n') {
+      position_ += 2;
+      break;
+    }
+    ++position_;
+    if (c == '\t') {
+      line.append(8 - line.size() % 8, ' ');
+    } else {
+      line += c;
+    }
+  }
+  last_length_ = line.size();
+  return true;
+}
+
 bool TextFile::peek_plain_line(PlainLine& line) const {
   if (!open_) return false;
   const std::string& data = *data_;

@@ -32,6 +32,11 @@ class TextFile {
   // (record all blanks); 37 when the handle is not open.
   bool read_next(std::string& record, ErrorState& error);
 
+  // Reads the next line whole into `line`, by the rules of read_next() but
+  // without the cut after 256 characters: the line ends only at its line end,
+  // before a Ctrl-Z or at the end of the data. False as read_next().
+  bool read_whole(std::string& line, ErrorState& error);
+
   // A plain line is one that read_next() stores byte for byte: fewer than 256
   // bytes, none below 0x20 (so no TAB, CR or Ctrl-Z inside), ended by LF, by
   // CR LF or by the end of the data. Most source lines are plain.

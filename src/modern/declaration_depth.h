@@ -1,0 +1,51 @@
+// The declaration depth of a reading of Windows-era sources.
+#ifndef QUANTOR_MODERN_DECLARATION_DEPTH_H_
+#define QUANTOR_MODERN_DECLARATION_DEPTH_H_
+
+#include <string>
+
+#include "model/run_state.h"
+#include "scan/keywords.h"
+#include "text/text.h"
+
+namespace quantor {
+
+// The depth of declaration structures (CLASS, INTERFACE, MAP at the top;
+// GROUP, QUEUE, RECORD and MODULE( inside), kept line by line: headers are
+// seen only at depth 0, so method prototypes inside a CLASS and the
+// prototypes of a MAP are never headers.
+class DeclarationDepth {
+ public:
+  int value() const { return depth_; }
+  // Updates the depth for a normalised, non-blank line.
+  void update(const RunState& state) {
+    const std::string& token = state.token(1);
+    if (depth_ == 0) {
+      bool labelled = !is_blank(state.reader.label);
+      if ((labelled && (is_keyword(token, "CLASS") || is_keyword(token, "INTERFACE"))) ||
+          compare(token, "MAP") == 0) {
+        depth_ = 1;
+      }
+      return;
+    }
+    if (opens_structure(token)) {
+      ++depth_;
+    } else if (is_closer(token)) {
+      --depth_;
+      if (depth_ > 0 && is_closer(state.token(2))) --depth_;
+    }
+  }
+  static bool opens_structure(const std::string& token) {
+    for (const char* keyword : {"CLASS", "INTERFACE", "GROUP", "QUEUE", "RECORD", "MAP"}) {
+      if (is_keyword(token, keyword)) return true;
+    }
+    return begins_with(token, "MODULE(");
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace quantor
+
+#endif  // QUANTOR_MODERN_DECLARATION_DEPTH_H_

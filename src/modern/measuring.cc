@@ -1,0 +1,276 @@
+#include "modern/measuring.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/diagnostics.h"
+#include "modern/code_part.h"
+#include "modern/declaration_depth.h"
+#include "scan/file_analyser.h"
+#include "scan/keywords.h"
+#include "scan/normaliser.h"
+#include "scan/source_reader.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+constexpr char kGeneratorPhrase[] = "GENERATED FROM PROCEDURE TEMPLATE";
+constexpr int kNoRow = -1;
+
+// What the reading gathers for one row of the module.
+struct RowFigures {
+  std::size_t position = 0;  // in the procedures table, 1-based
+  ProcedureRecord figures;
+  bool measured = false;  // an extent belongs to it
+  bool generated = false;
+};
+
+class ModuleMeasuring : public DeclarationLines {
+ public:
+  ModuleMeasuring(RunState& state, std::int16_t module_number, FailedIncludes& failed)
+      : state_(state), module_number_(module_number), reader_(state, &failed) {}
+
+  void measure() {
+    gather_rows();
+    if (reader_.open(state_.names.source_file_name) != kNoError) {
+      state_.names.operation_name = "open";
+      write_file_error(state_);
+      for (RowFigures& row : rows_)
+        write_status(row, state_.error.code);
+      return;
+    }
+    while (read_line()) {
+      if (is_blank(state_.reader.current_line)) continue;
+      normalise_line(state_);
+      examine_line();
+    }
+    for (RowFigures& row : rows_) {
+      if (!row.measured) {
+        write_status(row, kStatusLabelNotFound);
+        continue;
+      }
+      state_.procedures.fetch(row.position, state_.error);
+      ProcedureRecord& record = state_.procedures.record;
+      const ProcedureRecord& f = row.figures;
+      record.line_count = f.line_count;
+      record.comment_line_count = f.comment_line_count;
+      record.text_length = f.text_length;
+      record.comment_length = f.comment_length;
+      record.embedded_block_count = f.embedded_block_count;
+      record.file_declaration_count = f.file_declaration_count;
+      record.include_count = f.include_count;
+      record.routine_count = f.routine_count;
+      record.screen_mark = f.screen_mark == 'Y' ? 'Y' : 'N';
+      record.report_mark = f.report_mark == 'Y' ? 'Y' : 'N';
+      record.generated_mark = row.generated ? 'Y' : 'N';
+      state_.procedures.write_back(state_.error);
+    }
+  }
+
+  // The FILE analyser's lines: they belong to the current extent.
+  bool next(RunState&) override { return read_line(); }
+  void count(RunState&) override {
+    if (owner_ != kNoRow) count_line(rows_[static_cast<std::size_t>(owner_)].figures);
+  }
+
+ private:
+  void gather_rows() {
+    const std::vector<ProcedureRecord>& rows = state_.procedures.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const ProcedureRecord& row = rows[i];
+      if (row.module_number != module_number_ || row.procedure_status != kStatusScanned) continue;
+      int index = static_cast<int>(rows_.size());
+      rows_.push_back(RowFigures{i + 1, {}, false, false});
+      std::string name(trim(row.procedure_name));
+      if (row.kind == RowKind::kMain) {
+        main_row_ = index;
+      } else {
+        by_name_.emplace(name, index);
+        if (row.kind == RowKind::kClass) classes_.emplace(name, index);
+      }
+    }
+  }
+
+  void write_status(const RowFigures& row, std::int16_t status) {
+    state_.procedures.fetch(row.position, state_.error);
+    state_.procedures.record.procedure_status = status;
+    state_.procedures.write_back(state_.error);
+  }
+
+  // Reads the next line and gives the include files it opened and the
+  // generated block it skipped to the extent the line belongs to (the
+  // current one at the end of the input, or when the line is blank; a header
+  // line hands them to its own extent, see examine_line).
+  bool read_line() {
+    bool delivered = reader_.next_line();
+    pending_includes_ = reader_.includes_opened();
+    pending_generated_block_ = reader_.skipped_generated();
+    if (!delivered || is_blank(state_.reader.current_line) || in_analyser_) hand_over_pending();
+    return delivered;
+  }
+
+  void hand_over_pending() {
+    if (owner_ != kNoRow) {
+      RowFigures& row = rows_[static_cast<std::size_t>(owner_)];
+      add32(row.figures.include_count, pending_includes_);
+      if (pending_generated_block_) row.generated = true;
+    }
+    pending_includes_ = 0;
+    pending_generated_block_ = false;
+  }
+
+  void examine_line() {
+    const std::string& token = state_.token(1);
+    const std::string label(trim(state_.reader.label));
+    const bool labelled = !label.empty();
+    const int depth = depth_.value();
+    if (depth == 0 && start_extent(token, label, labelled)) {
+      depth_.update(state_);
+      return;
+    }
+    hand_over_pending();
+    bool comment = compare(token, "!") == 0;
+    if (comment) {
+      if (search(kGeneratorPhrase, state_.reader.current_line) > 0) comment_block_generated_ = true;
+    } else {
+      comment_block_generated_ = false;
+    }
+    if (depth == 0 && in_extent_ && labelled && is_keyword(token, "CLASS")) {
+      local_classes_[label] = owner_;
+    }
+    if (owner_ != kNoRow) {
+      count_owned_line(token, labelled);
+    } else if (labelled && begins_with(token, "FILE,")) {
+      analyse_file();
+    }
+    depth_.update(state_);
+  }
+
+  // Starts an extent when the line is a header or the main CODE line.
+  bool start_extent(const std::string& token, const std::string& label, bool labelled) {
+    int owner;
+    if (labelled && starts_procedure(token)) {
+      std::size_t dot = label.find('.');
+      header_met_ = true;
+      if (dot == std::string::npos) {
+        auto found = by_name_.find(label);
+        owner = found == by_name_.end() ? kNoRow : found->second;
+      } else {
+        owner = method_owner(label.substr(0, dot));
+      }
+    } else if (main_row_ != kNoRow && !header_met_ && !code_met_ &&
+               is_code_line(state_.reader.current_line)) {
+      code_met_ = true;
+      owner = main_row_;
+    } else {
+      return false;
+    }
+    owner_ = owner;
+    in_extent_ = true;
+    state_.embed_line_counter = 0;
+    hand_over_pending();
+    if (owner_ != kNoRow) {
+      RowFigures& row = rows_[static_cast<std::size_t>(owner_)];
+      row.measured = true;
+      add32(row.figures.line_count, 1);
+      if (comment_block_generated_ || search(kGeneratorPhrase, state_.reader.current_line) > 0) {
+        row.generated = true;
+      }
+    }
+    comment_block_generated_ = false;
+    return true;
+  }
+
+  // The owner of a method's extent: the extent that declared a local class of
+  // that name, else the class row of this module, else the extent before.
+  int method_owner(const std::string& class_name) const {
+    auto local = local_classes_.find(class_name);
+    if (local != local_classes_.end()) return local->second;
+    auto global = classes_.find(class_name);
+    if (global != classes_.end()) return global->second;
+    return in_extent_ ? owner_ : kNoRow;
+  }
+
+  // What a counted line adds to the row: the classic line counters, with the
+  // comment characters counted from the first "!" outside literals.
+  void count_line(ProcedureRecord& figures) {
+    add32(figures.line_count, 1);
+    if (compare(state_.token(1), "!") == 0) add32(figures.comment_line_count, 1);
+    std::string_view text = current_text(state_);
+    std::int64_t length = static_cast<std::int64_t>(text.size());
+    add32(figures.text_length, length);
+    std::size_t bang = code_part_length(text);
+    if (bang < text.size()) {
+      add32(figures.comment_length, length - static_cast<std::int64_t>(bang) - 1);
+    }
+  }
+
+  void count_owned_line(const std::string& token, bool labelled) {
+    RowFigures& row = rows_[static_cast<std::size_t>(owner_)];
+    ProcedureRecord& figures = row.figures;
+    count_line(figures);
+    if (state_.embed_line_counter > 0) {
+      state_.embed_line_counter = wrap16(state_.embed_line_counter + 1);
+    }
+    std::string_view from_first = skip_white_space(state_.reader.current_line);
+    if (begins_with(token, "ENDEMBED ") || begins_with(from_first, "! END OF \"")) {
+      std::int16_t lines = state_.embed_line_counter;
+      std::int16_t weight =
+          lines > 20 ? state_.weights.line_weight : state_.weights.short_embed_weight;
+      add32(state_.effort_points, static_cast<std::int64_t>(lines) * weight);
+      state_.embed_line_counter = 0;
+    } else if (begins_with(token, "EMBED(") || begins_with(from_first, "! START OF \"")) {
+      add32(figures.embedded_block_count, 1);
+      state_.embed_line_counter = 1;
+    } else if (labelled && begins_with(token, "FILE,")) {
+      add32(figures.file_declaration_count, 1);
+      analyse_file();
+    } else if (labelled) {
+      if (begins_with(token, "ROUTIN")) add32(figures.routine_count, 1);
+      if (is_keyword(token, "WINDOW") || is_keyword(token, "APPLICATION") ||
+          is_keyword(token, "SCREEN")) {
+        figures.screen_mark = 'Y';
+      }
+      if (is_keyword(token, "REPORT")) figures.report_mark = 'Y';
+    }
+  }
+
+  // Reads the FILE declaration of the current line into a files-table row;
+  // its lines count for the owner of the extent, if any.
+  void analyse_file() {
+    in_analyser_ = true;
+    read_file_declaration(state_, *this, RuleSet::kModern);
+    in_analyser_ = false;
+    add_file_row(state_);
+  }
+
+  RunState& state_;
+  std::int16_t module_number_;
+  ModernReader reader_;
+  std::vector<RowFigures> rows_;                  // the status-0 rows of the module
+  std::unordered_map<std::string, int> by_name_;  // rows by name, " Main" aside
+  std::unordered_map<std::string, int> classes_;  // class rows by name
+  std::unordered_map<std::string, int>
+      local_classes_;  // local classes by the owner that declared them
+  int main_row_ = kNoRow;
+  DeclarationDepth depth_;
+  bool in_extent_ = false;
+  int owner_ = kNoRow;  // of the current extent
+  bool header_met_ = false;
+  bool code_met_ = false;
+  bool comment_block_generated_ = false;  // the comment block above holds the generator's phrase
+  bool in_analyser_ = false;
+  int pending_includes_ = 0;
+  bool pending_generated_block_ = false;
+};
+
+}  // namespace
+
+void measure_module(RunState& state, std::int16_t module_number, FailedIncludes& failed) {
+  ModuleMeasuring(state, module_number, failed).measure();
+}
+
+}  // namespace quantor

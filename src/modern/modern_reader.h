@@ -1,0 +1,75 @@
+// The line reader of Windows-era sources: one logical line per call, read
+// whole, upper-cased, with continued lines joined (a "|" outside literals and
+// comments), INCLUDE statements followed (nested up to 8 files deep, ",ONCE"
+// honoured) and OMIT blocks skipped. A reading is one source file with its
+// include files, from its top to its end.
+#ifndef QUANTOR_MODERN_MODERN_READER_H_
+#define QUANTOR_MODERN_MODERN_READER_H_
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "model/run_state.h"
+#include "text/line_reader.h"
+
+namespace quantor {
+
+// The longest delivered line: what the normaliser and the counters see.
+constexpr std::size_t kModernLineWidth = 255;
+
+// Include files open at once, the source file not counted.
+constexpr std::size_t kMaxOpenIncludes = 8;
+
+// The include files that could not be opened in the measuring readings of a
+// run: each name's first failure writes "include not found =", later ones
+// write nothing.
+using FailedIncludes = std::unordered_set<std::string>;
+
+class ModernReader {
+ public:
+  // A measuring reader writes its messages, adds 7 effort points per include
+  // file it opens and names each failed include once (in `failed`); a
+  // declarations reader (`failed` null) writes and adds nothing.
+  ModernReader(RunState& state, FailedIncludes* failed);
+
+  // Opens `name` as the source file of a new reading (no include file open).
+  // Returns 0 or the error code of the failed open (also in the error state).
+  std::int16_t open(const std::string& name);
+
+  // Delivers the next logical line: the whole line in line(), its first 255
+  // characters in the reader's current line (blank padded). False at the end
+  // of the input: no line was delivered. A measuring reader ends the run with
+  // the fatal stop when the input ends inside a continued line.
+  // Changes reader.current_line, names.include_file_name, error, and, when
+  // measuring, effort_points and messages.
+  bool next_line();
+
+  // The line delivered last, whole.
+  const std::string& line() const { return line_; }
+  // Include files opened (with success) during the last call.
+  int includes_opened() const { return includes_opened_; }
+  // Whether the last call skipped an omitted line holding "!GENERATED PROCEDURE".
+  bool skipped_generated() const { return skipped_generated_; }
+
+ private:
+  bool measuring() const { return failed_ != nullptr; }
+  bool read_physical_line(std::string& line);
+  bool join_continued(std::string& line);
+  void follow_include(const std::string& line);
+  bool skip_omitted_block(std::string& line, std::size_t omit);
+  void deliver(const std::string& line);
+  void write_line_message(std::string_view first, std::string_view line);
+
+  RunState& state_;
+  FailedIncludes* failed_;
+  std::vector<TextFile> files_;             // the source file, then the open include files
+  std::unordered_set<std::string> opened_;  // include names opened in this reading
+  std::string line_;
+  int includes_opened_ = 0;
+  bool skipped_generated_ = false;
+};
+
+}  // namespace quantor
+
+#endif  // QUANTOR_MODERN_MODERN_READER_H_
