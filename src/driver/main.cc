@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   quantor::SystemPlatform platform;
   quantor::StdoutConsole console;
-  int status = quantor::run(words, platform, console);
+  quantor::StderrConsole errors;
+  int status = quantor::run(words, platform, console, {}, &errors);
   console.flush();
   if (console.failed()) {
     if (console.pipe_closed()) {

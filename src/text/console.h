@@ -3,6 +3,7 @@
 #ifndef QUANTOR_TEXT_CONSOLE_H_
 #define QUANTOR_TEXT_CONSOLE_H_
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,15 @@ class StdoutConsole : public Console {
   bool failed_ = false;
   bool pipe_closed_ = false;
   std::string failure_;
+};
+
+// Standard error, for the hints that are no part of the output; written at once.
+class StderrConsole : public Console {
+ public:
+  void write(std::string_view bytes) override {
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  }
+  void flush() override { std::fflush(stderr); }
 };
 
 }  // namespace quantor
