@@ -199,6 +199,12 @@ std::int16_t SystemPlatform::read_file(std::string_view name, std::string& conte
   contents.clear();
   if (name.empty()) return kFileNotFound;
   std::string path(name);
+  // A drive that does not exist is a path that is not found, whatever the
+  // file system would say of the rest of the name.
+  if (has_drive_designator(path)) {
+    const std::string root = path.substr(0, 2) + "\\";
+    if (GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR) return kPathNotFound;
+  }
   if (is_separator(path.back())) return directory_name_code(path);
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
