@@ -5,7 +5,9 @@
 // the system's rules give, without a crash, a hang or unbounded memory.
 //
 // Large inputs are generated here, not kept as files.
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -141,6 +143,61 @@ bool ends_with(const std::string& text, const std::string& tail) {
 // The runs below that need a POSIX feature are skipped on Windows, each with
 // the feature it needs.
 constexpr char kNeedsPeakMemory[] = "measures a child's peak memory (wait4 and its rusage)";
+
+struct ClosedPipeRun {
+  DWORD exit_code = 0;
+  std::string out;  // what was read before the pipe was closed
+  std::string err;  // all of standard error
+};
+
+// Runs the quantor executable in `directory` without a console, with a pipe
+// as standard output whose reading end is closed after `read_first` bytes (at
+// once for 0).
+ClosedPipeRun run_with_closed_pipe(const std::string& arguments, const std::string& directory,
+                                   std::size_t read_first) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE out_read, out_write, err_read, err_write;
+  if (!CreatePipe(&out_read, &out_write, &inherited, 0) ||
+      !CreatePipe(&err_read, &err_write, &inherited, 0)) {
+    throw std::runtime_error("pipe failed");
+  }
+  SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+  ClosedPipeRun result;
+  if (read_first == 0) CloseHandle(out_read);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out_write;
+  startup.hStdError = err_write;
+  std::string command = std::string("\"") + QUANTOR_BINARY + "\" " + arguments;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                      directory.c_str(), &startup, &process)) {
+    throw std::runtime_error("cannot start " + command);
+  }
+  CloseHandle(out_write);
+  CloseHandle(err_write);
+  char buffer[4096];
+  DWORD got = 0;
+  if (read_first > 0) {
+    while (result.out.size() < read_first &&
+           ReadFile(out_read, buffer, static_cast<DWORD>(read_first - result.out.size()), &got,
+                    nullptr) &&
+           got > 0) {
+      result.out.append(buffer, got);
+    }
+    CloseHandle(out_read);
+  }
+  while (ReadFile(err_read, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    result.err.append(buffer, got);
+  CloseHandle(err_read);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  GetExitCodeProcess(process.hProcess, &result.exit_code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return result;
+}
 
 #else
 
@@ -784,14 +841,12 @@ TEST(Memory, HeaderLinesOfAModuleCostLittleMemory) {
 
 // --- Standard output that cannot be written ---------------------------------------
 
-#ifndef _WIN32
 // An application whose report is far larger than a pipe holds.
 std::string large_application() {
   std::string dir = make_temp_directory();
   write_file(dir + "/MYAPP.CLA", map_of(20000, "%LIB"));
   return dir;
 }
-#endif
 
 TEST(OutputFailure, FullDiskIsOneMessageAndStatusSix) {
 #ifdef _WIN32
@@ -814,7 +869,17 @@ TEST(OutputFailure, FullDiskIsOneMessageAndStatusSix) {
 
 TEST(OutputFailure, ClosedPipeEndsTheRunQuietly) {
 #ifdef _WIN32
-  GTEST_SKIP() << "needs SIGPIPE, the signal of a closed pipe";
+  // Windows has no SIGPIPE: the run ends quietly with status 6.
+  std::string dir = large_application();
+  for (std::size_t read_first : {std::size_t{100}, std::size_t{0}}) {
+    ClosedPipeRun run = run_with_closed_pipe("MYAPP", dir, read_first);
+    EXPECT_EQ(run.exit_code, 6u) << read_first;
+    EXPECT_EQ(run.err, "");
+    if (read_first > 0) {
+      EXPECT_EQ(run.out, (opening("MYAPP.CLA") + progress("P", 2, "%LIB")).substr(0, 100));
+    }
+  }
+  fs::remove_all(dir);
 #else
   std::string dir = large_application();
   for (Output output : {Output::kPipeClosedEarly, Output::kPipeClosedAtOnce}) {

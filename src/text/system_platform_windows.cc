@@ -258,7 +258,8 @@ bool write_standard_output(std::string_view bytes, OutputFailure& failure) {
     DWORD put = 0;
     if (!WriteFile(output, bytes.data(), want, &put, nullptr)) {
       DWORD error = GetLastError();
-      failure.pipe_closed = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA;
+      failure.pipe_closed =
+          error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
       failure.reason = system_message(error);
       return false;
     }
