@@ -5,12 +5,16 @@
 // the system's rules give, without a crash, a hang or unbounded memory.
 //
 // Large inputs are generated here, not kept as files.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -134,6 +138,69 @@ bool ends_with(const std::string& text, const std::string& tail) {
 
 // --- Running the executable with other standard streams ----------------------
 
+#ifdef _WIN32
+
+// The runs below that need a POSIX feature are skipped on Windows, each with
+// the feature it needs.
+constexpr char kNeedsPeakMemory[] = "measures a child's peak memory (wait4 and its rusage)";
+
+struct ClosedPipeRun {
+  DWORD exit_code = 0;
+  std::string out;  // what was read before the pipe was closed
+  std::string err;  // all of standard error
+};
+
+// Runs the quantor executable in `directory` without a console, with a pipe
+// as standard output whose reading end is closed after `read_first` bytes (at
+// once for 0).
+ClosedPipeRun run_with_closed_pipe(const std::string& arguments, const std::string& directory,
+                                   std::size_t read_first) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE out_read, out_write, err_read, err_write;
+  if (!CreatePipe(&out_read, &out_write, &inherited, 0) ||
+      !CreatePipe(&err_read, &err_write, &inherited, 0)) {
+    throw std::runtime_error("pipe failed");
+  }
+  SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+  ClosedPipeRun result;
+  if (read_first == 0) CloseHandle(out_read);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out_write;
+  startup.hStdError = err_write;
+  std::string command = std::string("\"") + QUANTOR_BINARY + "\" " + arguments;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                      directory.c_str(), &startup, &process)) {
+    throw std::runtime_error("cannot start " + command);
+  }
+  CloseHandle(out_write);
+  CloseHandle(err_write);
+  char buffer[4096];
+  DWORD got = 0;
+  if (read_first > 0) {
+    while (result.out.size() < read_first &&
+           ReadFile(out_read, buffer, static_cast<DWORD>(read_first - result.out.size()), &got,
+                    nullptr) &&
+           got > 0) {
+      result.out.append(buffer, got);
+    }
+    CloseHandle(out_read);
+  }
+  while (ReadFile(err_read, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    result.err.append(buffer, got);
+  CloseHandle(err_read);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  GetExitCodeProcess(process.hProcess, &result.exit_code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return result;
+}
+
+#else
+
 enum class Output {
   kPipe,              // read to the end
   kPipeClosedAtOnce,  // the reader has gone before the program starts
@@ -213,6 +280,8 @@ Process spawn(const std::vector<std::string>& args, const std::string& directory
   result.max_rss_kb = usage.ru_maxrss;
   return result;
 }
+
+#endif  // _WIN32
 
 // --- Odd sources ---------------------------------------------------------------
 
@@ -355,6 +424,7 @@ TEST(OddSources, NulBytesInNamesAndLines) {
 
 TEST(OddSources, TenMegabyteLineWithoutLineEnd) {
   constexpr std::size_t kSize = 10 * 1024 * 1024;
+#ifndef _WIN32  // the run from disk measures its peak memory
   {
     // As a procedure's body, read from disk by the executable: 40,960 lines of
     // 256 characters after the header. The file is written in pieces, so that
@@ -388,6 +458,7 @@ TEST(OddSources, TenMegabyteLineWithoutLineEnd) {
     fs::remove_all(dir);
     fs::remove_all(tiny);
   }
+#endif
   {
     // As the main program: 40,960 lines without a MAP or CODE.
     MemoryPlatform platform;
@@ -403,6 +474,9 @@ TEST(OddSources, TenMegabyteLineWithoutLineEnd) {
 }
 
 TEST(OddSources, DirectoryAndLinkLoopAsModules) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a loop of symbolic links";
+#else
   // Neither can be read: status 5 (Access Denied), shown as an unknown error.
   std::string dir = make_temp_directory();
   write_file(dir + "/MYAPP.CLA", main_program({{"DIRMOD", {"D"}}, {"LOOPMOD", {"L"}}}));
@@ -421,6 +495,7 @@ TEST(OddSources, DirectoryAndLinkLoopAsModules) {
   EXPECT_EQ(visible(mask_processing_time(run.out)), visible(mask_processing_time(expected)));
   EXPECT_EQ(run.exit_status, 0);
   fs::remove_all(dir);
+#endif
 }
 
 TEST(OddSources, FileDeclarationThatNeverCloses) {
@@ -689,6 +764,7 @@ TEST(Limits, ThirtyTwoBitTotalsWrap) {
 
 // --- Memory that grows with what a run writes or passes ---------------------------
 
+#ifndef _WIN32
 // A module BIG of `procedures` procedures below `includes` INCLUDE lines whose
 // file does not exist: every scan passes all of them, so the run writes
 // procedures * includes message lines.
@@ -706,8 +782,12 @@ std::string includes_application(int procedures, int includes) {
   write_file(dir + "/BIG.CLA", crlf(module));
   return dir;
 }
+#endif
 
 TEST(Memory, MessageLinesAreNotKeptForTheWholeRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNeedsPeakMemory;
+#else
   // A text run writes each message line and keeps none of them, so its peak
   // memory does not grow with its output (3,000 procedures below 500 missing
   // includes: 1,500,000 message lines, some 60 MB written to a pipe, from some
@@ -724,9 +804,13 @@ TEST(Memory, MessageLinesAreNotKeptForTheWholeRun) {
       << large.max_rss_kb << " for 1,500,000";
   fs::remove_all(few);
   fs::remove_all(many);
+#endif
 }
 
 TEST(Memory, HeaderLinesOfAModuleCostLittleMemory) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNeedsPeakMemory;
+#else
   // Reading a module remembers where the procedures of the MAP begin, not
   // every header line it meets: a module of 200,000 header lines (3.6 MB) of
   // which the MAP names one needs little more memory than a module of the same
@@ -752,6 +836,7 @@ TEST(Memory, HeaderLinesOfAModuleCostLittleMemory) {
       << " without";
   fs::remove_all(headers);
   fs::remove_all(plain);
+#endif
 }
 
 // --- Standard output that cannot be written ---------------------------------------
@@ -764,6 +849,9 @@ std::string large_application() {
 }
 
 TEST(OutputFailure, FullDiskIsOneMessageAndStatusSix) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs /dev/full, on which every write fails";
+#else
   std::string small = make_temp_directory();
   write_file(small + "/MYAPP.CLA", main_program({}));
   std::string large = large_application();
@@ -776,9 +864,23 @@ TEST(OutputFailure, FullDiskIsOneMessageAndStatusSix) {
     EXPECT_TRUE(ends_with(run.err, "\n")) << run.err;
     fs::remove_all(dir);
   }
+#endif
 }
 
 TEST(OutputFailure, ClosedPipeEndsTheRunQuietly) {
+#ifdef _WIN32
+  // Windows has no SIGPIPE: the run ends quietly with status 6.
+  std::string dir = large_application();
+  for (std::size_t read_first : {std::size_t{100}, std::size_t{0}}) {
+    ClosedPipeRun run = run_with_closed_pipe("MYAPP", dir, read_first);
+    EXPECT_EQ(run.exit_code, 6u) << read_first;
+    EXPECT_EQ(run.err, "");
+    if (read_first > 0) {
+      EXPECT_EQ(run.out, (opening("MYAPP.CLA") + progress("P", 2, "%LIB")).substr(0, 100));
+    }
+  }
+  fs::remove_all(dir);
+#else
   std::string dir = large_application();
   for (Output output : {Output::kPipeClosedEarly, Output::kPipeClosedAtOnce}) {
     Process run = spawn({"MYAPP"}, dir, output);
@@ -789,10 +891,12 @@ TEST(OutputFailure, ClosedPipeEndsTheRunQuietly) {
     }
   }
   fs::remove_all(dir);
+#endif
 }
 
 // --- Sources that may not be written ------------------------------------------------
 
+#ifndef _WIN32
 struct Entry {
   fs::file_type type;
   std::uintmax_t size;
@@ -832,8 +936,12 @@ void make_writable(const std::string& root) {
   for (const auto& entry : fs::recursive_directory_iterator(root))
     fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
 }
+#endif
 
 TEST(ReadOnlySources, RunChangesNothingAndNeedsNoWriteAccess) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs POSIX file modes and the user nobody";
+#else
   std::string root = make_temp_directory();
   std::string tree = root + "/orders";
   fs::copy(std::string(QUANTOR_EXAMPLES) + "/orders", tree, fs::copy_options::recursive);
@@ -865,6 +973,7 @@ TEST(ReadOnlySources, RunChangesNothingAndNeedsNoWriteAccess) {
     EXPECT_TRUE(before.count(name)) << name << " appeared";
   make_writable(tree);
   fs::remove_all(root);
+#endif
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -23,6 +28,76 @@ RunResult run_in_memory(const std::vector<std::string>& words, MemoryPlatform& p
   result.output = console.text();
   return result;
 }
+
+#ifdef _WIN32
+
+namespace {
+
+// `argument` written so that the C runtime's parser of the command line gives
+// it back unchanged: quoted when it is empty or holds a blank, a tab or a
+// quote, with the backslashes before a quote doubled.
+std::string quoted_argument(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    out += c;
+    backslashes = 0;
+  }
+  out.append(2 * backslashes, '\\');
+  return out + "\"";
+}
+
+}  // namespace
+
+RunResult run_binary(const std::vector<std::string>& args, const std::string& directory) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherited, 0)) throw std::runtime_error("pipe failed");
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  HANDLE null_input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherited, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = null_input;
+  startup.hStdOutput = write_end;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  std::string command = quoted_argument(QUANTOR_BINARY);
+  for (const std::string& a : args)
+    command += " " + quoted_argument(a);
+  PROCESS_INFORMATION process{};
+  // Detached: the run has no console, so trace pauses do not wait.
+  bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                                nullptr, directory.c_str(), &startup, &process);
+  CloseHandle(write_end);
+  if (null_input != INVALID_HANDLE_VALUE) CloseHandle(null_input);
+  if (!started) {
+    CloseHandle(read_end);
+    throw std::runtime_error("cannot start " + command);
+  }
+  RunResult result;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    result.output.append(buffer, got);
+  CloseHandle(read_end);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exit_code = 0;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  result.status = static_cast<int>(exit_code);
+  return result;
+}
+
+#else
 
 void exec_quantor(const std::vector<std::string>& args) {
   std::string binary = QUANTOR_BINARY;
@@ -65,6 +140,8 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& di
   return result;
 }
 
+#endif
+
 std::string crlf(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -75,9 +152,19 @@ std::string crlf(const std::string& text) {
 }
 
 std::string make_temp_directory() {
+#ifdef _WIN32
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quantor-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(path)) return path.string();
+  }
+  throw std::runtime_error("no fresh temporary directory");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "quantor-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   return pattern;
+#endif
 }
 
 void write_file(const std::string& path, const std::string& contents) {

@@ -19,12 +19,15 @@ struct RunResult {
 RunResult run_in_memory(const std::vector<std::string>& words, MemoryPlatform& platform);
 
 // Runs the built quantor executable with `args` in `directory`, without a
-// controlling terminal and with standard input from /dev/null.
+// controlling terminal (on Windows without a console) and with standard input
+// from /dev/null (NUL).
 RunResult run_binary(const std::vector<std::string>& args, const std::string& directory);
 
+#ifndef _WIN32
 // In a forked child: replaces the process by the built quantor executable
 // with `args`; exits with 127 when that fails.
 [[noreturn]] void exec_quantor(const std::vector<std::string>& args);
+#endif
 
 // `text` with every "\n" not preceded by "\r" turned into CR LF: for writing
 // source fixtures readably.

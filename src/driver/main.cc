@@ -11,7 +11,9 @@
 
 int main(int argc, char** argv) {
   // A closed pipe is seen as a failed write, so that the run can end quietly.
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   std::vector<std::string> words(argv + 1, argv + argc);
   quantor::SystemPlatform platform;
   quantor::StdoutConsole console;
@@ -20,8 +22,11 @@ int main(int argc, char** argv) {
   console.flush();
   if (console.failed()) {
     if (console.pipe_closed()) {
+#ifdef SIGPIPE
       std::signal(SIGPIPE, SIG_DFL);
       std::raise(SIGPIPE);
+#endif
+      return quantor::kExitFatal;  // Windows has no signal for it
     }
     std::fprintf(stderr, "quantor: cannot write the report: %s\n", console.failure().c_str());
     return quantor::kExitFatal;

@@ -1,9 +1,6 @@
 #include "text/console.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "text/system_platform.h"
 
 namespace quantor {
 
@@ -11,7 +8,7 @@ namespace {
 constexpr std::size_t kBufferLimit = 1 << 16;
 }
 
-StdoutConsole::StdoutConsole() : is_terminal_(isatty(STDOUT_FILENO) == 1) {}
+StdoutConsole::StdoutConsole() : is_terminal_(prepare_standard_output()) {}
 
 StdoutConsole::~StdoutConsole() {
   flush();
@@ -24,17 +21,11 @@ void StdoutConsole::write(std::string_view bytes) {
 }
 
 void StdoutConsole::flush() {
-  std::string_view rest = buffer_;
-  while (!rest.empty() && !failed_) {
-    ssize_t put = ::write(STDOUT_FILENO, rest.data(), rest.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      failed_ = true;
-      pipe_closed_ = errno == EPIPE;
-      failure_ = std::strerror(errno);
-      break;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(put));
+  OutputFailure failure;
+  if (!failed_ && !write_standard_output(buffer_, failure)) {
+    failed_ = true;
+    pipe_closed_ = failure.pipe_closed;
+    failure_ = failure.reason;
   }
   buffer_.clear();
 }

@@ -106,8 +106,9 @@ class CachingPlatform : public ForwardingPlatform {
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
 };
 
-// True when `name` starts with a drive designator (a letter and ":"), which
-// cannot be resolved on this platform: opening such a name gives 3.
+// True when `name` starts with a drive designator (a letter and ":"). On
+// POSIX and in memory such a name cannot be resolved: opening it gives 3. On
+// Windows it names a drive, and only a drive that does not exist gives 3.
 bool has_drive_designator(std::string_view name);
 
 // The clock value of a time of day.

@@ -4,7 +4,11 @@
 // each file once.
 #include "text/system_platform.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -49,7 +53,9 @@ class SystemPlatformTest : public ::testing::Test {
     write_file(root_ + "/SUB/A.CLA", "sub a");
     write_file(root_ + "/Apps/sRc/x.Cla", "nested x");
     write_file(root_ + "/FILE.TXT", "plain file");
-    // Entries that differ only by letter case; none is exactly DUP.CLA.
+#ifndef _WIN32
+    // Entries that differ only by letter case (which a Windows directory
+    // cannot hold); none is exactly DUP.CLA.
     write_file(root_ + "/CASE/dup.cla", "dup");
     write_file(root_ + "/CASE/Dup.cla", "Dup");
     write_file(root_ + "/CASE/dUP.cla", "dUP");
@@ -58,8 +64,11 @@ class SystemPlatformTest : public ::testing::Test {
     fs::create_symlink("nowhere", root_ + "/DANGLING");
     fs::create_symlink("LOOP2", root_ + "/LOOP1");
     fs::create_symlink("LOOP1", root_ + "/LOOP2");
+#endif
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    fs::remove_all(root_);
+  }
 
   // The code of opening `name`; `contents` gets the bytes read.
   std::int16_t open_code(const std::string& name) {
@@ -70,6 +79,17 @@ class SystemPlatformTest : public ::testing::Test {
     }
     return code;
   }
+
+#ifdef _WIN32
+  // "Q:", the last drive letter that names no drive here.
+  static std::string missing_drive() {
+    DWORD drives = GetLogicalDrives();
+    for (char letter = 'Z'; letter >= 'A'; --letter) {
+      if ((drives & (1u << (letter - 'A'))) == 0) return std::string(1, letter) + ":";
+    }
+    return "";
+  }
+#endif
 
   std::string root_;
   SystemPlatform platform_;
@@ -91,6 +111,16 @@ TEST_F(SystemPlatformTest, FailedOpensGiveTheirCodes) {
       {root_ + "/NODIR/", kPathNotFound},
       {root_ + "/FILE.TXT/A.CLA", kPathNotFound},  // a file used as a directory
       {root_ + "/FILE.TXT/", kPathNotFound},
+#ifdef _WIN32
+      // A drive letter names a drive: the one of the test's directory, or
+      // one that does not exist.
+      {root_.substr(0, 2) + "\\NONE.CLA", kFileNotFound},
+      {missing_drive() + "\\X.CLA", kPathNotFound},
+      {missing_drive() + "X.CLA", kPathNotFound},
+      // A device is no file: it would wait for input.
+      {"CON", kAccessDenied},
+      {root_ + "\\NUL.CLA", kAccessDenied},
+#else
       {root_ + "/DANGLING", kFileNotFound},
       {root_ + "/LOOP1", kAccessDenied},
       {root_ + "/DANGLING/A.CLA", kPathNotFound},
@@ -98,6 +128,7 @@ TEST_F(SystemPlatformTest, FailedOpensGiveTheirCodes) {
       {"C:\\X.CLA", kPathNotFound},
       {"C:X.CLA", kPathNotFound},
       {"c:\\X.CLA", kPathNotFound},
+#endif
       {"", kFileNotFound},
   };
   for (const Case& c : cases) {
@@ -107,10 +138,14 @@ TEST_F(SystemPlatformTest, FailedOpensGiveTheirCodes) {
 }
 
 TEST_F(SystemPlatformTest, FileWithoutReadPermissionGivesCode5) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs POSIX file modes";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   write_file(root_ + "/NOREAD.CLA", "secret");
   fs::permissions(root_ + "/NOREAD.CLA", fs::perms::none);
   EXPECT_EQ(open_code(root_ + "/NOREAD.CLA"), kAccessDenied);
+#endif
 }
 
 TEST_F(SystemPlatformTest, NamesAreFoundWithoutRegardToLetterCase) {
@@ -123,9 +158,11 @@ TEST_F(SystemPlatformTest, NamesAreFoundWithoutRegardToLetterCase) {
       {root_ + "/UPDATE.CLA", "mixed update"},
       {root_ + "/SUB/A.CLA", "sub a"},
       {root_ + "/APPS/SRC/X.CLA", "nested x"},  // directories on the way too
-      {root_ + "/CASE/DUP.CLA", "Dup"},         // the first match in byte order
-      {root_ + "/CASE/abc.cla", "lower abc"},   // an exact name wins over byte order
+#ifndef _WIN32
+      {root_ + "/CASE/DUP.CLA", "Dup"},        // the first match in byte order
+      {root_ + "/CASE/abc.cla", "lower abc"},  // an exact name wins over byte order
       {root_ + "/CASE/ABC.CLA", "upper abc"},
+#endif
       {root_ + "\\SUB\\A.CLA", "sub a"},  // backslash separates directories
       {root_ + "/APPS\\SRC/X.CLA", "nested x"},
       {root_ + "/SUB/../MYAPP.CLA", "lower myapp"},
@@ -159,6 +196,22 @@ TEST_F(SystemPlatformTest, RelativeNamesResolveInTheWorkingDirectory) {
   EXPECT_EQ(open_code("NODIR\\A.CLA"), kPathNotFound);
   EXPECT_EQ(open_code("SUB\\"), kAccessDenied);
 }
+
+#ifdef _WIN32
+// A source that an editor holds open for writing can still be read: the file
+// is opened shared for reading and writing.
+TEST_F(SystemPlatformTest, FileOpenForWritingElsewhereIsRead) {
+  std::string name = root_ + "\\OPEN.CLA";
+  write_file(name, "being edited");
+  HANDLE editor =
+      CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(editor, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(open_code(name), kNoError);
+  EXPECT_EQ(contents_, "being edited");
+  CloseHandle(editor);
+}
+#endif
 
 TEST_F(SystemPlatformTest, WholeFileIsReadByteForByte) {
   const std::string bytes = std::string("A\0B\r\n\x1A\xFF\tZ", 9) + std::string(70000, 'x');

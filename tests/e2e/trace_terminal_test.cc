@@ -2,6 +2,34 @@
 // its trace blocks, waits for a key after each one, and leaves the terminal's
 // settings as it found them.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+
+namespace quantor::testing {
+namespace {
+
+// A console cannot be driven from a test as a pseudo-terminal can: these runs
+// are POSIX only.
+constexpr char kNeedsPseudoTerminal[] =
+    "needs a pseudo-terminal (forkpty) to type keys and read the terminal's settings";
+
+TEST(TraceOnTerminal, OrdinaryKeyContinuesAndEscapeOffersToEndTheRun) {
+  GTEST_SKIP() << kNeedsPseudoTerminal;
+}
+
+TEST(TraceOnTerminal, RunAnsweredWithOrdinaryKeysCompletes) {
+  GTEST_SKIP() << kNeedsPseudoTerminal;
+}
+
+TEST(TraceOnTerminal, SignalWhileWaitingRestoresTheTerminal) {
+  GTEST_SKIP() << kNeedsPseudoTerminal;
+}
+
+}  // namespace
+}  // namespace quantor::testing
+
+#else
+
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -164,3 +192,5 @@ TEST(TraceOnTerminal, SignalWhileWaitingRestoresTheTerminal) {
 
 }  // namespace
 }  // namespace quantor::testing
+
+#endif  // _WIN32

@@ -279,4 +279,22 @@ bool SystemPlatform::ask_end_run() {
   }
 }
 
+bool prepare_standard_output() {
+  return isatty(STDOUT_FILENO) == 1;
+}
+
+bool write_standard_output(std::string_view bytes, OutputFailure& failure) {
+  while (!bytes.empty()) {
+    ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      failure.pipe_closed = errno == EPIPE;
+      failure.reason = std::strerror(errno);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
 }  // namespace quantor
