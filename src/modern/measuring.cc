@@ -35,11 +35,12 @@ class ModuleMeasuring : public DeclarationLines {
 
   void measure() {
     gather_rows();
-    if (reader_.open(state_.names.source_file_name) != kNoError) {
+    std::int16_t code = reader_.open(state_.names.source_file_name);
+    if (code != kNoError) {
       state_.names.operation_name = "open";
       write_file_error(state_);
       for (RowFigures& row : rows_)
-        write_status(row, state_.error.code);
+        write_status(row, code);
       return;
     }
     while (read_line()) {

@@ -1,0 +1,410 @@
+// Whole --modern runs over small Windows-era applications in memory: which
+// rows there are, what each one counts and which messages the run writes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/run.h"
+#include "test_support.h"
+#include "text/console.h"
+#include "text/memory_platform.h"
+
+namespace quantor::testing {
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+RunResult run_modern(const Files& files, std::vector<std::string> words = {"--modern", "APP"}) {
+  MemoryPlatform platform;
+  for (const auto& [name, text] : files)
+    platform.add_file(name, crlf(text));
+  return run_in_memory(words, platform);
+}
+
+// The columns of row `name` in the procedure table (Lines to Gen), or its
+// status text; empty when the table has no such row.
+std::vector<std::string> row(const std::string& output, const std::string& name) {
+  std::string prefix = (name + std::string(20, ' ')).substr(0, 20);
+  std::size_t at = output.find("\r\n" + prefix);
+  if (at == std::string::npos) return {};
+  std::string line = output.substr(at + 2 + 20, output.find('\r', at + 2) - at - 22);
+  if (line.size() > 0 && line[0] == ' ' &&
+      line.find_first_not_of(" 0123456789,#YN") != std::string::npos) {
+    return {std::string(line.substr(1))};  // a status text
+  }
+  std::vector<std::string> columns;
+  std::istringstream words(line);
+  for (std::string word; words >> word;)
+    columns.push_back(word);
+  return columns;
+}
+
+// The message lines of a run (those before the report that are no progress lines).
+bool has_line(const std::string& output, const std::string& line) {
+  return output.find(line + "\r\n") != std::string::npos;
+}
+
+std::size_t count_of(const std::string& output, const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+    ++n;
+  return n;
+}
+
+using Columns = std::vector<std::string>;
+
+const char kMain[] =
+    "  PROGRAM\n"
+    "  MAP\n"
+    "    MODULE('APP001.CLW')\n"
+    "Work  PROCEDURE\n"
+    "    END\n"
+    "  END\n"
+    "  CODE\n"
+    "  Work()\n";
+
+TEST(ModernRun, TheMainFileIsNamedWhole) {
+  RunResult result = run_modern({{"EMPLOYEESAPP.CLW", "  PROGRAM\n  MAP\n  END\n  CODE\n"}},
+                                {"EmployeesApp.txt", "--modern"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(has_line(result.output, " Processing EMPLOYEESAPP.CLW"));
+  EXPECT_EQ(row(result.output, " Main"),
+            (Columns{"1", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
+}
+
+TEST(ModernRun, ContinuedLinesJoinOnlyAtABarOutsideLiteralsAndComments) {
+  RunResult result = run_modern({{"APP.CLW", kMain},
+                                 {"APP001.CLW",
+                                  "  MEMBER('APP')\n"
+                                  "!|  a banner that ends in a bar  |\n"
+                                  "Work PROCEDURE\n"
+                                  "  CODE\n"
+                                  "  MESSAGE('A' & |   ! the first part\n"
+                                  "          'B')\n"
+                                  "  X = 'A|'\n"
+                                  "  Y = 1\n"}});
+  // The header, CODE, the joined MESSAGE line, and the two assignments.
+  EXPECT_EQ(row(result.output, "WORK"),
+            (Columns{"5", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
+}
+
+TEST(ModernRun, MethodsCountForTheProcedureThatDeclaredTheirClass) {
+  RunResult result =
+      run_modern({{"APP.CLW",
+                   "  PROGRAM\n"
+                   "  MAP\n"
+                   "    MODULE('APP001.CLW')\n"
+                   "Work  PROCEDURE\n"
+                   "    END\n"
+                   "  END\n"
+                   "  CODE\n"},
+                  {"APP001.CLW",
+                   "  MEMBER('APP')\n"
+                   "  MAP\n"
+                   "Helper PROCEDURE\n"  // a local procedure of the module
+                   "  END\n"
+                   "Work PROCEDURE\n"
+                   "ThisWindow CLASS(WindowManager)\n"
+                   "Init PROCEDURE(),BYTE,VIRTUAL\n"
+                   "  END\n"
+                   "  CODE\n"
+                   "Helper PROCEDURE\n"
+                   "  CODE\n"
+                   "ThisWindow.Init PROCEDURE\n"  // after the local procedure
+                   "  CODE\n"
+                   "  RETURN 1\n"
+                   "Nowhere.Kill PROCEDURE\n"  // no class of that name: the extent before
+                   "  CODE\n"}});
+  // Work: its header, the 3 class lines, CODE; the method's 3 lines; the
+  // 2 lines of Nowhere.Kill, whose extent follows the method's.
+  EXPECT_EQ(row(result.output, "WORK"),
+            (Columns{"10", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
+  EXPECT_EQ(row(result.output, "HELPER"),
+            (Columns{"2", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
+}
+
+TEST(ModernRun, ModuleEntriesGiveTheirStatuses) {
+  RunResult result = run_modern({{"APP.CLW",
+                                  "  PROGRAM\n"
+                                  "  MAP\n"
+                                  "    MODULE('%CLAPFX%CLA')\n"
+                                  "Inner  PROCEDURE\n"
+                                  "    END\n"
+                                  "    MODULE('Windows API')\n"
+                                  "Beep  PROCEDURE(LONG),LONG,PASCAL\n"
+                                  "    END\n"
+                                  "    MODULE('TOOLS.DLL')\n"
+                                  "Tool  PROCEDURE\n"
+                                  "    END\n"
+                                  "    MODULE('DECLS')\n"  // no DECLS.CLW: a block of declarations
+                                  "Decl  PROCEDURE\n"
+                                  "    END\n"
+                                  "    MODULE('LIB')\n"  // LIB.CLW exists
+                                  "Lib1  PROCEDURE\n"
+                                  "    END\n"
+                                  "    MODULE('GONE.CLW')\n"
+                                  "Gone  PROCEDURE\n"
+                                  "    END\n"
+                                  "  END\n"
+                                  "  CODE\n"},
+                                 {"LIB.CLW", "  MEMBER('APP')\nLib1 PROCEDURE\n  CODE\n"}});
+  EXPECT_EQ(row(result.output, "INNER"), (Columns{"Internal Clarion or C function."}));
+  EXPECT_EQ(row(result.output, "BEEP"), (Columns{"Lib or DLL - not processed"}));
+  EXPECT_EQ(row(result.output, "TOOL"), (Columns{"Lib or DLL - not processed"}));
+  EXPECT_EQ(row(result.output, "DECL"), (Columns{"Lib or DLL - not processed"}));
+  EXPECT_EQ(row(result.output, "LIB1"),
+            (Columns{"2", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
+  EXPECT_EQ(row(result.output, "GONE"), (Columns{"Source file not found "}));
+  EXPECT_TRUE(has_line(result.output,
+                       "mod=LIB1 6 LIB.CLW                  \rmod=GONE 7 GONE.CLW"
+                       "                  \rGONE.CLW:open=File Not Found" +
+                           std::string(66, ' ')));
+}
+
+TEST(ModernRun, PrototypesAreListedOnceAndTypesNotAtAll) {
+  RunResult result = run_modern({{"APP.CLW",
+                                  "  PROGRAM\n"
+                                  "  MAP\n"
+                                  "NextRealStop,REAL\n"
+                                  "  Indented  PROCEDURE\n"  // token 1 names it
+                                  "CallBack  PROCEDURE(LONG),TYPE\n"
+                                  "NextRealStop  PROCEDURE\n"
+                                  "  COMPILE('***')\n"
+                                  "***\n"
+                                  "END\n"  // in column 1: a label, so a prototype
+                                  "  END\n"
+                                  "  CODE\n"}});
+  EXPECT_EQ(row(result.output, "NEXTREALSTOP"), (Columns{"Label not found in source."}));
+  EXPECT_EQ(row(result.output, "INDENTED"), (Columns{"Label not found in source."}));
+  EXPECT_EQ(row(result.output, "END"), (Columns{"Label not found in source."}));
+  EXPECT_TRUE(row(result.output, "CALLBACK").empty());
+  EXPECT_TRUE(has_line(
+      result.output, "Procs=   4    Totals     1     0    0     0     0     0     0   0   0   0"));
+}
+
+TEST(ModernRun, GlobalClassesWithMethodsAreRowsOfTheirModule) {
+  RunResult result = run_modern({{"APP.CLW",
+                                  "  PROGRAM\n"
+                                  "  MAP\n"
+                                  "  END\n"
+                                  "Dict  CLASS,MODULE('DICT'),THREAD\n"
+                                  "Init  PROCEDURE\n"
+                                  "  END\n"
+                                  "Ext  CLASS,EXTERNAL\n"
+                                  "Init  PROCEDURE\n"
+                                  "  END\n"
+                                  "Bare  CLASS\n"
+                                  "Count   LONG\n"
+                                  "  END\n"
+                                  "  CODE\n"},
+                                 {"DICT.CLW",
+                                  "  MEMBER('APP')\n"
+                                  "Dict.Init PROCEDURE\n"
+                                  "  CODE\n"
+                                  "  SELF.Count = 0\n"}});
+  EXPECT_EQ(row(result.output, "DICT"),
+            (Columns{"3", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
+  EXPECT_TRUE(row(result.output, "EXT").empty());
+  EXPECT_TRUE(row(result.output, "BARE").empty());
+  EXPECT_TRUE(has_line(result.output,
+                       "mod=DICT 2 DICT.CLW                  \rmod= Main 1 APP.CLW"
+                       "                  \r"));
+}
+
+TEST(ModernRun, IncludesAreFollowedNestedAndOnce) {
+  RunResult result = run_modern({{"APP.CLW", kMain},
+                                 {"APP001.CLW",
+                                  "  MEMBER('APP')\n"
+                                  "Work PROCEDURE\n"
+                                  "  INCLUDE( 'A.INC' ),ONCE\n"
+                                  "  INCLUDE('A.INC') , ONCE\n"  // opened already: skipped
+                                  "  INCLUDE('B.INC','SECTION')\n"
+                                  "  INCLUDE('EQUATES.CLW')\n"
+                                  "  INCLUDE('NOPE.INC')\n"
+                                  "  INCLUDE('NOPE.INC')\n"  // its failure is told once
+                                  "  INCLUDE('')\n"
+                                  "  CODE\n"},
+                                 {"A.INC", "A1 LONG\n  INCLUDE('C.INC')\n"},
+                                 {"B.INC", "B1 LONG\n"},
+                                 {"C.INC", "C1 LONG\n"}});
+  // The header, A1, C1, B1 and CODE; three include files opened: 21 points.
+  EXPECT_EQ(row(result.output, "WORK"),
+            (Columns{"5", "0", "0", "0", "0", "3", "0", "N", "N", "N"}));
+  EXPECT_EQ(count_of(result.output, "include not found = NOPE.INC\r\n"), 1U);
+  EXPECT_TRUE(has_line(result.output, "bad include name INCLUDE('')"));
+  // 21 + 7 per listed row (2) + 2 per line of the two measured rows (5 + 2).
+  EXPECT_TRUE(has_line(result.output, "Programming Hours = 0.6125"));
+}
+
+TEST(ModernRun, AnIncludeFileThatIncludesItselfStopsEightDeep) {
+  RunResult result = run_modern(
+      {{"APP.CLW", kMain},
+       {"APP001.CLW", "  MEMBER('APP')\nWork PROCEDURE\n  INCLUDE('SELF.INC')\n  CODE\n"},
+       {"SELF.INC", "  INCLUDE('SELF.INC')\nS LONG\n"}});
+  EXPECT_EQ(count_of(result.output, "include nested too deep = SELF.INC\r\n"), 1U);
+  // The header, the S line of each of the 8 open copies, and CODE.
+  EXPECT_EQ(row(result.output, "WORK"),
+            (Columns{"10", "0", "0", "0", "0", "8", "0", "N", "N", "N"}));
+}
+
+TEST(ModernRun, OmitStartsOnlyInTheCodePart) {
+  RunResult result = run_modern({{"APP.CLW", kMain},
+                                 {"APP001.CLW",
+                                  "  MEMBER('APP')\n"
+                                  "Work PROCEDURE\n"
+                                  "  CODE\n"
+                                  "  X = 'OMIT(''**'')'\n"
+                                  "  ! OMIT('**')\n"
+                                  "  OMIT('**')\n"
+                                  "  skipped\n"
+                                  "!GENERATED PROCEDURE\n"
+                                  "  ** the end\n"
+                                  "  Y = 1\n"}});
+  // Header, CODE, X, the comment, the terminator line and Y; generated.
+  Columns work = row(result.output, "WORK");
+  ASSERT_EQ(work.size(), 10U);
+  EXPECT_EQ(work[0], "6");
+  EXPECT_EQ(work[1], "1");
+  EXPECT_EQ(work[9], "Y");
+}
+
+TEST(ModernRun, MarksFilesAndEmbeddedBlocksOfAnExtent) {
+  RunResult result =
+      run_modern({{"APP.CLW",
+                   "  PROGRAM\n"
+                   "  MAP\n"
+                   "    MODULE('APP001.CLW')\n"
+                   "Work  PROCEDURE\n"
+                   "Print  PROCEDURE\n"
+                   "Never  PROCEDURE\n"
+                   "    END\n"
+                   "  END\n"
+                   "Customers FILE,DRIVER('TOPSPEED'),PRE(CUS)\n"  // global: a row only
+                   "IdKey    KEY(CUS:Id)\n"
+                   "Notes    BLOB\n"
+                   "Record   RECORD,PRE()\n"
+                   "Id         LONG\n"
+                   "! a comment is no field\n"
+                   "Name       STRING(40)\n"
+                   "         END\n"
+                   "       END\n"
+                   "  CODE\n"},
+                  {"APP001.CLW",
+                   "  MEMBER('APP')\n"
+                   "!!! Generated from procedure template - Window\n"
+                   "! the window to work in\n"
+                   "\n"
+                   "Work PROCEDURE\n"
+                   "Resizer  WindowResizeClass\n"
+                   "Window WINDOW('Work'),AT(,,100,50)\n"
+                   "  END\n"
+                   "Local FILE,DRIVER('ASCII')\n"
+                   "Record  RECORD\n"
+                   "Line      STRING(80)\n"
+                   "  . .\n"
+                   "  CODE\n"
+                   "  ! Start of \"Window Events\"\n"
+                   "  X = 1\n"
+                   "  ! End of \"Window Events\"\n"
+                   "Print PROCEDURE\n"
+                   "Report REPORT,AT(0,0,100,100)\n"
+                   "  END\n"
+                   "  CODE\n"}});
+  // Work: header, Resizer, 2 window lines, 4 FILE lines, CODE, 3 block lines.
+  Columns work = row(result.output, "WORK");
+  ASSERT_EQ(work.size(), 10U);
+  EXPECT_EQ((Columns{work[0], work[1], work[3], work[4], work[7], work[8], work[9]}),
+            (Columns{"12", "2", "1", "1", "Y", "N", "Y"}));
+  EXPECT_EQ(row(result.output, "PRINT"),
+            (Columns{"4", "0", "0", "0", "0", "0", "0", "N", "Y", "N"}));
+  EXPECT_EQ(row(result.output, "NEVER"), (Columns{"Label not found in source."}));
+  EXPECT_TRUE(has_line(result.output,
+                       "CUSTOMERS          TOPSPEED       1      1      2      1      1      0"));
+  EXPECT_TRUE(has_line(result.output,
+                       "LOCAL              ASCII          0      0      1      1      0      0"));
+}
+
+TEST(ModernRun, AModuleThatCannotBeOpenedIsToldOnceForAllItsRows) {
+  RunResult result = run_modern({{"APP.CLW",
+                                  "  PROGRAM\n"
+                                  "  MAP\n"
+                                  "    MODULE('GONE.CLW')\n"
+                                  "One  PROCEDURE\n"
+                                  "Two  PROCEDURE\n"
+                                  "    END\n"
+                                  "  END\n"
+                                  "  CODE\n"}});
+  EXPECT_EQ(count_of(result.output, "GONE.CLW:open=File Not Found"), 1U);
+  EXPECT_EQ(row(result.output, "ONE"), (Columns{"Source file not found "}));
+  EXPECT_EQ(row(result.output, "TWO"), (Columns{"Source file not found "}));
+}
+
+TEST(ModernRun, HostileStructuresEndInRowsNotInHangs) {
+  std::string many_classes = "  MEMBER('APP')\nWork PROCEDURE\n";
+  for (int i = 0; i < 100000; ++i)
+    many_classes += "C" + std::to_string(i) + " CLASS\n  END\n";
+  many_classes += "  CODE\nC99999.Init PROCEDURE\n  CODE\n";
+  // The method counts for Work, which declared its class: 1 + 2 x 100,000 + 3 lines.
+  RunResult classes =
+      run_modern({{"APP.CLW", kMain}, {"APP001.CLW", many_classes}}, {"--modern", "--json", "APP"});
+  EXPECT_EQ(classes.status, 0);
+  EXPECT_NE(
+      classes.output.find("\"name\": \"WORK\",\n      \"kind\": \"procedure\",\n"
+                          "      \"module_number\": 2,\n      \"module_file\": \"APP001.CLW\",\n"
+                          "      \"status\": 0,\n      \"status_text\": null,\n"
+                          "      \"lines\": 200004,"),
+      std::string::npos);
+
+  // A CLASS that is never closed hides every header after it.
+  RunResult unclosed =
+      run_modern({{"APP.CLW", kMain},
+                  {"APP001.CLW", "  MEMBER('APP')\nOpen CLASS\nWork PROCEDURE\n  CODE\n"}});
+  EXPECT_EQ(unclosed.status, 0);
+  EXPECT_EQ(row(unclosed.output, "WORK"), (Columns{"Label not found in source."}));
+}
+
+TEST(ModernRun, TheClassicRunHintsAtWindowsEraSourcesOnStandardError) {
+  MemoryPlatform platform;
+  platform.add_file("EMPLOYEESAPP.CLW", crlf("  PROGRAM\n  CODE\n"));
+  StringConsole output;
+  StringConsole errors;
+  int status = run({"EmployeesApp"}, platform, output, {}, &errors);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(errors.text(),
+            "quantor: EMPLOYEESAPP.CLW is there; --modern measures Windows-era sources\n");
+  EXPECT_TRUE(has_line(output.text(), "EMPLOYEE.CLA:open=File Not Found" + std::string(66, ' ')));
+
+  StringConsole quiet;
+  run({"OTHER"}, platform, output, {}, &quiet);
+  EXPECT_EQ(quiet.text(), "");
+}
+
+TEST(ModernRun, TheJsonDocumentNamesTheModeAndEachRowsKind) {
+  MemoryPlatform platform;
+  platform.add_file("APP.CLW", crlf("  PROGRAM\n"
+                                    "  MAP\n"
+                                    "Work  PROCEDURE\n"
+                                    "  END\n"
+                                    "Dict  CLASS\n"
+                                    "Init  PROCEDURE\n"
+                                    "  END\n"
+                                    "  CODE\n"
+                                    "Work PROCEDURE\n"
+                                    "  CODE\n"
+                                    "Dict.Init PROCEDURE\n"
+                                    "  CODE\n"));
+  RunResult json = run_in_memory({"--json", "APP", "--modern"}, platform);
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.output.find("\"mode\": \"modern\",\n"), std::string::npos);
+  for (const char* member : {"\"name\": \"WORK\",\n      \"kind\": \"procedure\"",
+                             "\"name\": \"DICT\",\n      \"kind\": \"class\"",
+                             "\"name\": \" Main\",\n      \"kind\": \"main\""}) {
+    EXPECT_NE(json.output.find(member), std::string::npos) << member;
+  }
+}
+
+}  // namespace
+}  // namespace quantor::testing
