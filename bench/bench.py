@@ -23,8 +23,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # name, procedures, procedures per module, lines per procedure, lines of an
 # include file at the top of every module (delivered again by every module's
-# reading, so that case reads more lines than its files hold)
-CASES = [
+# reading, so that case reads more lines than its files hold), and whether the
+# application is written the Windows-era way and measured with --modern
+CLASSIC_CASES = [
     ("tiny", 6, 3, 40, 0),
     ("per-module-1", 2000, 1, 60, 0),
     ("per-module-10", 2000, 10, 60, 0),
@@ -33,6 +34,9 @@ CASES = [
     ("top-include-1", 2000, 1, 60, 200),
     ("large", 20000, 100, 60, 0),
 ]
+CASES = [case + (False,) for case in CLASSIC_CASES] + [
+    ("modern-" + name, procedures, per_module, lines, top, True)
+    for name, procedures, per_module, lines, top in CLASSIC_CASES]
 
 
 def timed(command, cwd, timeout):
@@ -72,7 +76,7 @@ def main():
 
     print(f"{'case':<16} {'MB':>6} {'quantor s':>10} {'wc -l s':>8} {'cat s':>7} "
           f"{'ms/MB':>6} {'cpu ms/MB':>9} {'q/wc':>5} {'q/cat':>5} {'peak MB':>8}")
-    for name, procedures, per_module, lines, top_include in CASES:
+    for name, procedures, per_module, lines, top_include, modern in CASES:
         if name != "tiny":
             procedures = max(1, int(procedures * args.scale))
             per_module = min(per_module, procedures)
@@ -80,10 +84,12 @@ def main():
         if not os.path.isdir(directory):
             subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), directory,
                             "--procedures", str(procedures), "--per-module", str(per_module),
-                            "--lines", str(lines), "--top-include-lines", str(top_include)],
+                            "--lines", str(lines), "--top-include-lines", str(top_include)]
+                           + (["--modern"] if modern else []),
                            check=True)
         files = sorted(f for f in os.listdir(directory))
         size = sum(os.path.getsize(os.path.join(directory, f)) for f in files) / 1e6
+        command = [quantor, "APP"] + (["--modern"] if modern else [])
         q, w, c, cpu = [], [], [], []
         try:
             for _ in range(args.runs):
@@ -92,7 +98,7 @@ def main():
                 t, _ = timed(["sh", "-c", 'cat "$@" >/dev/null', "cat"] + files, directory,
                              args.timeout)
                 c.append(t)
-                t, processor = timed([quantor, "APP"], directory, args.timeout)
+                t, processor = timed(command, directory, args.timeout)
                 q.append(t)
                 cpu.append(processor)
         except subprocess.TimeoutExpired:
@@ -105,7 +111,7 @@ def main():
              "import resource,subprocess,sys,os;"
              "subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,cwd=os.environ['D']);"
              "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)",
-             quantor, "APP"], env={**os.environ, "D": directory},
+             *command], env={**os.environ, "D": directory},
             capture_output=True, text=True).stdout.strip()
         print(f"{name:<16} {size:6.1f} {mq:10.3f} {mw:8.3f} {mc:7.3f} {1000 * mq / size:6.2f} "
               f"{1000 * mcpu / size:9.2f} {mq / mw:5.1f} {mq / mc:5.1f} {int(peak) / 1024:8.1f}",

@@ -2,7 +2,7 @@
 """Writes a synthetic Clarion application for the benchmark.
 
     generate.py DIR --procedures N --per-module K [--lines L]
-                [--include-lines I] [--top-include-lines T]
+                [--include-lines I] [--top-include-lines T] [--modern]
 
 DIR receives APP.CLA (a MAP of N procedures in ceil(N/K) modules, an INCLUDE
 of GLOBALS.INC, global FILE declarations, the main CODE section), the module
@@ -11,7 +11,13 @@ has about L lines: statements, comments, embedded-code blocks, a screen or a
 report, a routine, sometimes a local FILE declaration, and an INCLUDE of
 SHARED.INC (I lines). With T > 0 every module also INCLUDEs TOP.INC (T lines)
 above its first procedure: the reading of every module then delivers those
-lines once more. The output depends only on the arguments.
+lines once more. With --modern the same application is written the
+Windows-era way: APP.CLW names the first procedure of each module in its MAP,
+every module MODnnnnn.CLW declares its procedures in a module MAP through
+INCLUDE('MODnnnnn.INC'),ONCE, and each procedure has a local class with a
+method written after it, a WINDOW or REPORT, embed markers, comment banners
+and, sometimes, a RECORD,PRE() file with a BLOB. The output depends only on
+the arguments.
 """
 import argparse
 import os
@@ -64,6 +70,114 @@ def procedure(rng, name, lines):
     return out
 
 
+def modern_procedure(rng, name, lines):
+    out = ["!!! Generated from procedure template - Window",
+           "!|  The procedure " + name + " of the benchmark  |",
+           f"{name} PROCEDURE",
+           "LocalVar   LONG",
+           "ThisWindow CLASS(WindowManager)",
+           "Init         PROCEDURE(),BYTE,PROC,DERIVED",
+           "Kill         PROCEDURE(),BYTE,PROC,DERIVED",
+           "           END"]
+    if rng.random() < 0.3:
+        out += [f"Loc{name[-4:]}  FILE,DRIVER('TOPSPEED'),PRE(L{name[-3:]})",
+                "ByKey        KEY(L:Id),NOCASE",
+                "Notes        BLOB",
+                "Record       RECORD,PRE()",
+                "Id             LONG",
+                "! the name as it is shown",
+                "Name           STRING(30)",
+                "             END",
+                "           END"]
+    if rng.random() < 0.5:
+        out += ["Window WINDOW('Update'),AT(,,260,100),GRAY",
+                "       STRING(@S30),AT(8,8),USE(LocalVar)",
+                "     END"]
+    else:
+        out += ["Report REPORT,AT(0,0,8000,11000),PRE(RPT)",
+                "     END"]
+    out += ["  CODE", "  GlobalResponse = ThisWindow.Run()", "",
+            "ThisWindow.Init PROCEDURE", "ReturnValue BYTE,AUTO", "  CODE",
+            "  INCLUDE('SHARED.INC')"]
+    body = 0
+    while len(out) < lines:
+        r = rng.random()
+        if r < 0.15:
+            out.append("  ! Work out the totals of this record before it is shown")
+        elif r < 0.2:
+            n = rng.randint(3, 30)
+            out.append('  ! Start of "Procedure Code"')
+            for i in range(n):
+                out.append(f"    LocalVar += {i}          ! step {i}")
+            out.append('  ! End of "Procedure Code"')
+        elif r < 0.25:
+            out.append("")
+        elif r < 0.3:
+            out.append("\tIF LocalVar > 100 THEN LocalVar = 0.")
+        elif r < 0.33:
+            out.append("  MESSAGE('Record ' & LocalVar & ' is locked!', |   ! the text")
+            out.append("          'Warning')")
+        else:
+            body += 1
+            out.append(f"  LocalVar = LocalVar * {body} + CUS:Amount  ! running value")
+    out += ["  RETURN ReturnValue", "", "ThisWindow.Kill PROCEDURE", "  CODE", "  RETURN 0"]
+    return out
+
+
+def write_modern(args, rng, write):
+    modules = (args.procedures + args.per_module - 1) // args.per_module
+    main = ["  PROGRAM", "  INCLUDE('EQUATES.CLW'),ONCE", "  INCLUDE('GLOBALS.INC'),ONCE",
+            "  MAP", "MainMenu PROCEDURE"]
+    proc = 0
+    bodies = {}
+    for m in range(modules):
+        module = f"MOD{m:05d}"
+        names = []
+        for _ in range(args.per_module):
+            if proc == args.procedures:
+                break
+            names.append(f"P{proc:06d}")
+            proc += 1
+        bodies[module] = names
+        main += [f"    MODULE('{module}.CLW')", f"{names[0]}  PROCEDURE", "    END"]
+    main.append("  END")
+    main += ["Dictionary CLASS,THREAD", "Construct  PROCEDURE", "Destruct   PROCEDURE", "  END"]
+    for f in range(12):
+        main += [f"File{f:03d}   FILE,DRIVER('TOPSPEED'),PRE(F{f:03d}),CREATE",
+                 "ById         KEY(F:Id),NOCASE",
+                 "ByName       KEY(F:Name),DUP",
+                 "Notes        BLOB",
+                 "Record       RECORD,PRE()",
+                 "Id             LONG",
+                 "Name           STRING(40)",
+                 "Addr           GROUP",
+                 "Street           STRING(30)",
+                 "City             PSTRING(20)",
+                 "               END",
+                 "Amount         DECIMAL(9,2)",
+                 "             END",
+                 "           END"]
+    main += ["  CODE", "  MainMenu()", "", "MainMenu PROCEDURE", "  CODE", "  RETURN", "",
+             "Dictionary.Construct PROCEDURE", "  CODE", "",
+             "Dictionary.Destruct PROCEDURE", "  CODE"]
+    write("APP.CLW", main)
+    write("GLOBALS.INC", [f"Equ{i:05d}  EQUATE({i})   ! global value {i}" for i in range(200)])
+    write("SHARED.INC", [f"  LocalVar += {i}   ! shared step {i}" for i in range(args.include_lines)])
+    if args.top_include_lines:
+        write("TOP.INC", [f"Top{i:05d}  EQUATE({i})   ! module value {i}"
+                          for i in range(args.top_include_lines)])
+    for module, names in bodies.items():
+        write(module + ".INC", [f"  MODULE('{module}.CLW')"] +
+              [f"{name}  PROCEDURE" for name in names] + ["  END"])
+        lines = ["  MEMBER('APP')", "  MAP", f"    INCLUDE('{module}.INC'),ONCE", "  END", ""]
+        if args.top_include_lines:
+            lines.insert(1, "  INCLUDE('TOP.INC')")
+        for name in names:
+            lines += modern_procedure(rng, name, args.lines)
+            lines.append("")
+        write(module + ".CLW", lines)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("dir")
@@ -72,6 +186,7 @@ def main():
     parser.add_argument("--lines", type=int, default=60)
     parser.add_argument("--include-lines", type=int, default=10)
     parser.add_argument("--top-include-lines", type=int, default=0)
+    parser.add_argument("--modern", action="store_true")
     args = parser.parse_args()
     rng = random.Random(args.procedures * 7919 + args.per_module)
     os.makedirs(args.dir, exist_ok=True)
@@ -79,6 +194,10 @@ def main():
     def write(name, lines):
         with open(os.path.join(args.dir, name), "w", newline="") as f:
             f.write("".join(line + "\r\n" for line in lines))
+
+    if args.modern:
+        write_modern(args, rng, write)
+        return
 
     modules = (args.procedures + args.per_module - 1) // args.per_module
     main = ["  PROGRAM", "", "  MAP", "    MAINMENU PROCEDURE"]

@@ -11,7 +11,9 @@
 // of a measured run, a command-line error or the report at the end of a run
 // with status 2, "Fatal error" at the end of a fatal stop, and the same bytes
 // whether each module is read from its top for every procedure or the
-// remembered reading of the module (made ahead, in parts) is replayed.
+// remembered reading of the module (made ahead, in parts) is replayed. Every
+// input is also run with --modern, under the same checks.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -110,8 +112,9 @@ void check(const Application& app, const Outcome& outcome) {
   }
   // Words beginning with "--" choose other kinds of output (the version, the
   // usage text, a JSON document); only the status is checked for them.
+  // --modern chooses other rules, not another kind of output.
   for (const std::string& word : app.words) {
-    if (starts_with(word, "--")) return;
+    if (starts_with(word, "--") && word != "--modern") return;
   }
   if (!starts_with(outcome.output, quantor::banner())) broken("no banner first", outcome);
   std::string first = app.words.empty() ? std::string() : app.words[0];
@@ -162,5 +165,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (plain.status != outcome.status || plain.output != outcome.output) {
     broken("reading modules from the top gives other bytes than replaying them", plain);
   }
+  // The same sources read by the Windows-era rules.
+  // (before a "--" that ends the options, so that it stays an option).
+  Application modern = app;
+  auto options_end = std::find(modern.words.begin(), modern.words.end(), "--");
+  modern.words.insert(options_end, "--modern");
+  check(modern, run_application(modern, quantor::RunOptions{}));
   return 0;
 }

@@ -15,6 +15,7 @@ std::size_t code_part_length(std::string_view line) {
 }
 
 std::size_t continuation_bar(std::string_view line) {
+  if (line.find('|') == std::string_view::npos) return std::string_view::npos;  // most lines
   bool inside = false;
   std::size_t last = std::string_view::npos;  // the last non-blank character so far
   bool last_inside = false;
@@ -34,6 +35,7 @@ std::size_t continuation_bar(std::string_view line) {
 }
 
 std::size_t find_in_code(std::string_view line, std::string_view word) {
+  if (line.find(word) == std::string_view::npos) return std::string_view::npos;  // most lines
   std::string_view code = code_part(line);
   bool inside = false;
   for (std::size_t i = 0; i < code.size(); ++i) {

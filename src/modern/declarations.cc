@@ -12,6 +12,7 @@
 #include "modern/modern_reader.h"
 #include "scan/keywords.h"
 #include "scan/normaliser.h"
+#include "scan/source_reader.h"
 #include "text/text.h"
 
 namespace quantor {
@@ -67,8 +68,8 @@ class Declarations {
   bool next_normalised() {
     for (;;) {
       if (!reader_.next_line()) return false;
-      if (is_blank(state_.reader.current_line)) continue;
-      cut_line(state_.reader.current_line, state_.reader.label, state_.reader.token_list);
+      if (is_blank(current_text(state_))) continue;
+      cut_line(state_.reader.current_line, state_.reader.label, state_.reader.token_list, 2);
       return true;
     }
   }

@@ -44,7 +44,7 @@ class ModuleMeasuring : public DeclarationLines {
       return;
     }
     while (read_line()) {
-      if (is_blank(state_.reader.current_line)) continue;
+      if (is_blank(current_text(state_))) continue;
       normalise_line(state_);
       examine_line();
     }
@@ -109,7 +109,7 @@ class ModuleMeasuring : public DeclarationLines {
     bool delivered = reader_.next_line();
     pending_includes_ = reader_.includes_opened();
     pending_generated_block_ = reader_.skipped_generated();
-    if (!delivered || is_blank(state_.reader.current_line) || in_analyser_) hand_over_pending();
+    if (!delivered || is_blank(current_text(state_)) || in_analyser_) hand_over_pending();
     return delivered;
   }
 

@@ -152,19 +152,24 @@ bool ModernReader::skip_omitted_block(std::string& line, std::size_t omit) {
   }
 }
 
-void ModernReader::deliver(const std::string& line) {
+void ModernReader::deliver(std::string& line) {
   std::size_t n = std::min(line.size(), kModernLineWidth);
   std::string& current = state_.reader.current_line;
-  current.assign(kRecordSize, ' ');
+  if (current.size() != kRecordSize) current.assign(kRecordSize, ' ');
+  // Beyond the line delivered before, the record is blank already.
+  std::size_t before = std::min(state_.reader.current_line_end, kRecordSize);
   current.replace(0, n, line, 0, n);
+  if (before > n)
+    std::fill(current.begin() + static_cast<std::ptrdiff_t>(n),
+              current.begin() + static_cast<std::ptrdiff_t>(before), ' ');
   state_.reader.current_line_end = n;
-  line_ = line;
+  line_.swap(line);
 }
 
 bool ModernReader::next_line() {
   includes_opened_ = 0;
   skipped_generated_ = false;
-  std::string line;
+  std::string& line = scratch_;
   for (;;) {
     if (!read_physical_line(line) || !join_continued(line)) return false;
     if (begins_with(skip_white_space(line), "INCLUDE(")) {

@@ -58,7 +58,7 @@ class ModernReader {
   bool join_continued(std::string& line);
   void follow_include(const std::string& line);
   bool skip_omitted_block(std::string& line, std::size_t omit);
-  void deliver(const std::string& line);
+  void deliver(std::string& line);
   void write_line_message(std::string_view first, std::string_view line);
 
   RunState& state_;
@@ -66,6 +66,7 @@ class ModernReader {
   std::vector<TextFile> files_;             // the source file, then the open include files
   std::unordered_set<std::string> opened_;  // include names opened in this reading
   std::string line_;
+  std::string scratch_;  // the line being read, whose buffer is kept from call to call
   int includes_opened_ = 0;
   bool skipped_generated_ = false;
 };

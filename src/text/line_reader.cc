@@ -25,6 +25,24 @@ struct SpecialBytes {
 };
 constexpr SpecialBytes kSpecial;
 
+// The position of the first byte below 0x20 from `from` on, or `limit`.
+std::size_t first_control_byte(const char* bytes, std::size_t from, std::size_t limit) {
+  // Eight bytes at a time: (w - 0x20..) & ~w & 0x80.. has a high bit set in
+  // the first byte below 0x20, and none in the bytes before it (on a
+  // little-endian machine, where they are the word's low bytes).
+  std::size_t end = from;
+  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+  for (; kLittleEndian && end + 8 <= limit; end += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + end, sizeof word);
+    std::uint64_t low = (word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL;
+    if (low != 0) return end + static_cast<std::size_t>(std::countr_zero(low)) / 8;
+  }
+  while (end < limit && static_cast<unsigned char>(bytes[end]) >= 0x20)
+    ++end;
+  return end;
+}
+
 }  // namespace
 
 void TextFile::open(std::string_view name, Platform& platform, ErrorState& error) {
@@ -112,6 +130,17 @@ bool TextFile::read_whole(std::string& line, ErrorState& error) {
   }
   line.clear();
   const std::size_t size = data.size();
+  const char* bytes = data.data();
+  // Most lines hold no byte below 0x20 but their line end: they are taken in
+  // one piece.
+  std::size_t end = first_control_byte(bytes, position_, size);
+  if (end == size || bytes[end] == '\n' ||
+      (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')) {
+    line.assign(bytes + position_, end - position_);
+    position_ = end == size ? size : end + (bytes[end] == '\n' ? 1 : 2);
+    last_length_ = line.size();
+    return true;
+  }
   while (position_ < size) {
     std::size_t run = position_;
     while (run < size && !kSpecial.table[static_cast<unsigned char>(data[run])])
@@ -146,22 +175,7 @@ bool TextFile::peek_plain_line(PlainLine& line) const {
   const std::size_t size = data.size();
   const std::size_t limit = std::min(size, position_ + kRecordSize);
   const char* bytes = data.data();
-  // Eight bytes at a time: (w - 0x20..) & ~w & 0x80.. has a high bit set in
-  // the first byte below 0x20, and none in the bytes before it (on a
-  // little-endian machine, where they are the word's low bytes).
-  std::size_t end = position_;
-  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-  for (; kLittleEndian && end + 8 <= limit; end += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + end, sizeof word);
-    std::uint64_t low = (word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL;
-    if (low != 0) {
-      end += static_cast<std::size_t>(std::countr_zero(low)) / 8;
-      break;
-    }
-  }
-  while (end < limit && static_cast<unsigned char>(bytes[end]) >= 0x20)
-    ++end;
+  std::size_t end = first_control_byte(bytes, position_, limit);
   if (end - position_ >= kRecordSize) return false;
   std::size_t next = end;
   if (end < size) {
