@@ -211,5 +211,88 @@ TEST(BothWays, GeneratedApplicationsGiveTheSameOutput) {
   }
 }
 
+// A Windows-era application: module MAPs through include files, local and
+// global classes and their methods, files with RECORD,PRE(), includes that
+// fail in several modules (each told once, by the first module that meets
+// it), and now and then a continued line at the end of a module.
+void add_modern_application(MemoryPlatform& platform, std::mt19937& random) {
+  static const std::string kLines[] = {
+      "  X = 1",
+      "  ! a comment",
+      "",
+      "  INCLUDE('PART.INC'),ONCE",
+      "  INCLUDE('MISSING.INC')",
+      "  INCLUDE('GONE' & 'X')",
+      "  INCLUDE('')",
+      "  OMIT('**')",
+      "!GENERATED PROCEDURE",
+      "** end of omitted code",
+      "!!! Generated from procedure template - Window",
+      "  MESSAGE('Hello!', |   ! the first part",
+      "          'World')",
+      "ThisWindow CLASS(WindowManager)",
+      "Init PROCEDURE(),BYTE,VIRTUAL",
+      "  END",
+      "ThisWindow.Init PROCEDURE",
+      "Other.Kill PROCEDURE",
+      "Window WINDOW('W'),AT(,,10,10)",
+      "Report REPORT,AT(0,0,10,10)",
+      "  ! Start of \"Code\"",
+      "  ! End of \"Code\"",
+      "F FILE,DRIVER('TOPSPEED'),PRE(F)",
+      "Record RECORD,PRE()",
+      "Notes BLOB",
+      "  MAP",
+      "  END",
+      "  CODE",
+  };
+  std::uniform_int_distribution<int> count(1, 12);
+  int modules = count(random) / 3 + 1;
+  int procedures = count(random);
+  std::uniform_int_distribution<int> length(0, 40);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kLines)) + 2);
+  auto line = [&] {
+    int choice = pick(random);
+    if (choice >= static_cast<int>(std::size(kLines))) {
+      return "P" + std::to_string(random() % static_cast<unsigned>(procedures + 1)) + " PROCEDURE";
+    }
+    return kLines[choice];
+  };
+  std::string main = "  PROGRAM\n  MAP\n";
+  for (int m = 0; m < modules; ++m) {
+    main += "    MODULE('M" + std::to_string(m) + ".CLW')\n";
+    main += "P" + std::to_string(m) + " PROCEDURE\n    END\n";
+  }
+  main += "  END\nGlobal CLASS\nInit PROCEDURE\n  END\n";
+  for (int i = length(random); i > 0; --i)
+    main += line() + "\n";
+  platform.add_file("APP.CLW", crlf(main));
+  for (int m = 0; m < modules; ++m) {
+    if (random() % 10 == 0) continue;  // a missing module file
+    std::string text =
+        "  MEMBER('APP')\n  MAP\n    INCLUDE('M" + std::to_string(m) + ".INC'),ONCE\n  END\n";
+    for (int i = length(random) * 3; i > 0; --i)
+      text += line() + "\n";
+    if (random() % 20 == 0) text += "  ENDS WITH A BAR |";  // a fatal stop when it is reached
+    platform.add_file("M" + std::to_string(m) + ".CLW", crlf(text));
+    std::string map = "  MODULE('M" + std::to_string(m) + ".CLW')\n";
+    for (int p = m; p < procedures; p += modules)
+      map += "P" + std::to_string(p) + " PROCEDURE\n";
+    platform.add_file("M" + std::to_string(m) + ".INC", crlf(map + "  END\n"));
+  }
+  platform.add_file("PART.INC", crlf("  Y = 2\nPI PROCEDURE\n  ! included\n"));
+}
+
+TEST(BothWays, GeneratedWindowsEraApplicationsGiveTheSameOutput) {
+  std::mt19937 random(20261223);
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE("application " + std::to_string(i));
+    MemoryPlatform platform;
+    add_modern_application(platform, random);
+    expect_same_both_ways({"--modern", "APP"}, platform);
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace
 }  // namespace quantor::testing

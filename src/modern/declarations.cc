@@ -65,10 +65,15 @@ class Declarations {
     int level = 1;
   };
 
-  bool next_normalised() {
+  // The next non-blank line, normalised. With `only_maps`, lines that cannot
+  // open a MAP (they hold no "MAP") are passed over unseen.
+  bool next_normalised(bool only_maps = false) {
     for (;;) {
-      if (!reader_.next_line()) return false;
-      if (is_blank(current_text(state_))) continue;
+      if (!reader_.next_line(false)) return false;
+      const std::string& line = reader_.line();
+      if (is_blank(std::string_view(line).substr(0, kModernLineWidth))) continue;
+      if (only_maps && line.find("MAP") == std::string::npos) continue;
+      reader_.fill_current_line();
       cut_line(state_.reader.current_line, state_.reader.label, state_.reader.token_list, 2);
       return true;
     }
@@ -94,7 +99,9 @@ class Declarations {
     std::optional<OpenClass> open_class;
     bool header_met = false;
     bool code_met = false;
-    while (next_normalised()) {
+    // After the first header only MAPs are looked for: no global class can
+    // follow, and a MAP opens at any depth.
+    while (next_normalised(header_met && !map)) {
       const std::string& token = state_.token(1);
       const bool labelled = !is_blank(state_.reader.label);
       if (map) {

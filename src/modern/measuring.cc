@@ -30,17 +30,18 @@ struct RowFigures {
 
 class ModuleMeasuring : public DeclarationLines {
  public:
-  ModuleMeasuring(RunState& state, std::int16_t module_number, FailedIncludes& failed)
-      : state_(state), module_number_(module_number), reader_(state, &failed) {}
+  ModuleMeasuring(RunState& state, const ModuleJob& job, FailedIncludes& failed, MeasureSink& sink)
+      : state_(state), job_(job), reader_(state, &failed), sink_(sink) {}
 
   void measure() {
     gather_rows();
+    state_.names.source_file_name = job_.file;
     std::int16_t code = reader_.open(state_.names.source_file_name);
     if (code != kNoError) {
       state_.names.operation_name = "open";
       write_file_error(state_);
       for (RowFigures& row : rows_)
-        write_status(row, code);
+        sink_.row_status(state_, row.position, code);
       return;
     }
     while (read_line()) {
@@ -50,24 +51,14 @@ class ModuleMeasuring : public DeclarationLines {
     }
     for (RowFigures& row : rows_) {
       if (!row.measured) {
-        write_status(row, kStatusLabelNotFound);
+        sink_.row_status(state_, row.position, kStatusLabelNotFound);
         continue;
       }
-      state_.procedures.fetch(row.position, state_.error);
-      ProcedureRecord& record = state_.procedures.record;
-      const ProcedureRecord& f = row.figures;
-      record.line_count = f.line_count;
-      record.comment_line_count = f.comment_line_count;
-      record.text_length = f.text_length;
-      record.comment_length = f.comment_length;
-      record.embedded_block_count = f.embedded_block_count;
-      record.file_declaration_count = f.file_declaration_count;
-      record.include_count = f.include_count;
-      record.routine_count = f.routine_count;
-      record.screen_mark = f.screen_mark == 'Y' ? 'Y' : 'N';
-      record.report_mark = f.report_mark == 'Y' ? 'Y' : 'N';
-      record.generated_mark = row.generated ? 'Y' : 'N';
-      state_.procedures.write_back(state_.error);
+      ProcedureRecord& f = row.figures;
+      f.screen_mark = f.screen_mark == 'Y' ? 'Y' : 'N';
+      f.report_mark = f.report_mark == 'Y' ? 'Y' : 'N';
+      f.generated_mark = row.generated ? 'Y' : 'N';
+      sink_.row_figures(state_, row.position, f);
     }
   }
 
@@ -79,26 +70,16 @@ class ModuleMeasuring : public DeclarationLines {
 
  private:
   void gather_rows() {
-    const std::vector<ProcedureRecord>& rows = state_.procedures.rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const ProcedureRecord& row = rows[i];
-      if (row.module_number != module_number_ || row.procedure_status != kStatusScanned) continue;
+    for (const ModuleJob::Row& row : job_.rows) {
       int index = static_cast<int>(rows_.size());
-      rows_.push_back(RowFigures{i + 1, {}, false, false});
-      std::string name(trim(row.procedure_name));
+      rows_.push_back(RowFigures{row.position, {}, false, false});
       if (row.kind == RowKind::kMain) {
         main_row_ = index;
       } else {
-        by_name_.emplace(name, index);
-        if (row.kind == RowKind::kClass) classes_.emplace(name, index);
+        by_name_.emplace(row.name, index);
+        if (row.kind == RowKind::kClass) classes_.emplace(row.name, index);
       }
     }
-  }
-
-  void write_status(const RowFigures& row, std::int16_t status) {
-    state_.procedures.fetch(row.position, state_.error);
-    state_.procedures.record.procedure_status = status;
-    state_.procedures.write_back(state_.error);
   }
 
   // Reads the next line and gives the include files it opened and the
@@ -245,12 +226,13 @@ class ModuleMeasuring : public DeclarationLines {
     in_analyser_ = true;
     read_file_declaration(state_, *this, RuleSet::kModern);
     in_analyser_ = false;
-    add_file_row(state_);
+    sink_.file_row(state_);
   }
 
   RunState& state_;
-  std::int16_t module_number_;
+  const ModuleJob& job_;
   ModernReader reader_;
+  MeasureSink& sink_;
   std::vector<RowFigures> rows_;                  // the status-0 rows of the module
   std::unordered_map<std::string, int> by_name_;  // rows by name, " Main" aside
   std::unordered_map<std::string, int> classes_;  // class rows by name
@@ -268,10 +250,66 @@ class ModuleMeasuring : public DeclarationLines {
   bool pending_generated_block_ = false;
 };
 
+// The run's own tables take the rows at once.
+class TablesSink : public MeasureSink {
+ public:
+  void file_row(RunState& state) override { add_file_row(state); }
+  void row_status(RunState& state, std::size_t position, std::int16_t status) override {
+    state.procedures.fetch(position, state.error);
+    state.procedures.record.procedure_status = status;
+    state.procedures.write_back(state.error);
+  }
+  void row_figures(RunState& state, std::size_t position, const ProcedureRecord& f) override {
+    write_row_figures(state, position, f);
+  }
+};
+
 }  // namespace
 
-void measure_module(RunState& state, std::int16_t module_number, FailedIncludes& failed) {
-  ModuleMeasuring(state, module_number, failed).measure();
+void write_row_figures(RunState& state, std::size_t position, const ProcedureRecord& f) {
+  state.procedures.fetch(position, state.error);
+  ProcedureRecord& record = state.procedures.record;
+  record.line_count = f.line_count;
+  record.comment_line_count = f.comment_line_count;
+  record.text_length = f.text_length;
+  record.comment_length = f.comment_length;
+  record.embedded_block_count = f.embedded_block_count;
+  record.file_declaration_count = f.file_declaration_count;
+  record.include_count = f.include_count;
+  record.routine_count = f.routine_count;
+  record.screen_mark = f.screen_mark;
+  record.report_mark = f.report_mark;
+  record.generated_mark = f.generated_mark;
+  state.procedures.write_back(state.error);
+}
+
+std::vector<ModuleJob> module_jobs(const RunState& state) {
+  std::vector<ModuleJob> jobs;
+  std::unordered_map<std::int16_t, std::size_t> by_module;
+  const std::vector<ProcedureRecord>& rows = state.procedures.rows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ProcedureRecord& row = rows[i];
+    if (row.procedure_status != kStatusScanned) continue;
+    auto [found, added] = by_module.emplace(row.module_number, jobs.size());
+    if (added) {
+      const ModuleRecord* module = state.modules.find_by_module_number(row.module_number);
+      jobs.push_back(
+          ModuleJob{row.module_number, module ? module->module_file : std::string(), {}});
+    }
+    jobs[found->second].rows.push_back(
+        ModuleJob::Row{i + 1, std::string(trim(row.procedure_name)), row.kind});
+  }
+  return jobs;
+}
+
+void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed,
+                    MeasureSink& sink) {
+  ModuleMeasuring(state, job, failed, sink).measure();
+}
+
+void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed) {
+  TablesSink tables;
+  measure_module(state, job, failed, tables);
 }
 
 }  // namespace quantor

@@ -118,7 +118,8 @@ void ModernReader::follow_include(const std::string& line) {
   TextFile include;
   include.open(name, state_.platform, state_.error);
   if (state_.error.code != kNoError) {
-    if (measuring() && failed_->insert(upper_name).second) {
+    if (measuring() && failed_->names.insert(upper_name).second) {
+      if (failed_->told != nullptr) failed_->told->emplace_back(state_.messages.size(), upper_name);
       write_message(state_, "include not found =", name);
     }
     return;
@@ -152,7 +153,8 @@ bool ModernReader::skip_omitted_block(std::string& line, std::size_t omit) {
   }
 }
 
-void ModernReader::deliver(std::string& line) {
+void ModernReader::fill_current_line() {
+  const std::string& line = line_;
   std::size_t n = std::min(line.size(), kModernLineWidth);
   std::string& current = state_.reader.current_line;
   if (current.size() != kRecordSize) current.assign(kRecordSize, ' ');
@@ -163,10 +165,9 @@ void ModernReader::deliver(std::string& line) {
     std::fill(current.begin() + static_cast<std::ptrdiff_t>(n),
               current.begin() + static_cast<std::ptrdiff_t>(before), ' ');
   state_.reader.current_line_end = n;
-  line_.swap(line);
 }
 
-bool ModernReader::next_line() {
+bool ModernReader::next_line(bool fill) {
   includes_opened_ = 0;
   skipped_generated_ = false;
   std::string& line = scratch_;
@@ -178,7 +179,8 @@ bool ModernReader::next_line() {
     }
     std::size_t omit = find_in_code(line, "OMIT(");
     if (omit != std::string::npos && !skip_omitted_block(line, omit)) return false;
-    deliver(line);
+    line_.swap(line);
+    if (fill) fill_current_line();
     return true;
   }
 }

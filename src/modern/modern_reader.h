@@ -8,6 +8,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/run_state.h"
@@ -24,7 +25,13 @@ constexpr std::size_t kMaxOpenIncludes = 8;
 // The include files that could not be opened in the measuring readings of a
 // run: each name's first failure writes "include not found =", later ones
 // write nothing.
-using FailedIncludes = std::unordered_set<std::string>;
+struct FailedIncludes {
+  std::unordered_set<std::string> names;  // upper-cased
+  // When set, each first failure is noted with the number of message lines
+  // written before its own: a reading made ahead keeps them, so that the run
+  // can leave out the lines of the names that failed in an earlier module.
+  std::vector<std::pair<std::size_t, std::string>>* told = nullptr;
+};
 
 class ModernReader {
  public:
@@ -42,8 +49,12 @@ class ModernReader {
   // of the input: no line was delivered. A measuring reader ends the run with
   // the fatal stop when the input ends inside a continued line.
   // Changes reader.current_line, names.include_file_name, error, and, when
-  // measuring, effort_points and messages.
-  bool next_line();
+  // measuring, effort_points and messages. With `fill` false the current line
+  // is left as it is, for a caller that looks at line() first.
+  bool next_line(bool fill = true);
+
+  // Puts the first 255 characters of line() in the reader's current line.
+  void fill_current_line();
 
   // The line delivered last, whole.
   const std::string& line() const { return line_; }
@@ -58,7 +69,6 @@ class ModernReader {
   bool join_continued(std::string& line);
   void follow_include(const std::string& line);
   bool skip_omitted_block(std::string& line, std::size_t omit);
-  void deliver(std::string& line);
   void write_line_message(std::string_view first, std::string_view line);
 
   RunState& state_;

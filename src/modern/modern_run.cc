@@ -1,9 +1,13 @@
 #include "modern/modern_run.h"
 
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "model/diagnostics.h"
 #include "modern/declarations.h"
+#include "modern/measure_ahead.h"
 #include "modern/measuring.h"
 #include "modern/modern_reader.h"
 
@@ -19,6 +23,18 @@ bool process_modern(RunState& state) {
 
   read_declarations(state);
 
+  // Each module is measured in one reading, at its first status-0 row; the
+  // readings are made ahead on worker threads unless the run reads plainly
+  // (as asked, or in trace mode, whose pauses follow the lines as they are read).
+  const std::vector<ModuleJob> jobs = module_jobs(state);
+  std::unordered_map<std::int16_t, std::size_t> job_of_module;
+  for (std::size_t i = 0; i < jobs.size(); ++i)
+    job_of_module.emplace(jobs[i].module_number, i);
+  std::unique_ptr<MeasureAhead> ahead;
+  if (!state.reads_modules_plainly() && state.options.reading_threads >= 2 && jobs.size() > 1) {
+    ahead = std::make_unique<MeasureAhead>(state, jobs, state.options.reading_threads);
+  }
+
   FailedIncludes failed;
   std::unordered_set<std::int16_t> measured;
   std::size_t n = state.procedures.count();
@@ -32,7 +48,12 @@ bool process_modern(RunState& state) {
     write_progress_line(state);
     if (state.procedures.record.procedure_status != kStatusScanned) continue;
     if (!measured.insert(module).second) continue;
-    measure_module(state, module, failed);
+    std::size_t job = job_of_module.at(module);
+    if (ahead) {
+      ahead->measure(state, job, failed);
+    } else {
+      measure_module(state, jobs[job], failed);
+    }
   }
   return opened;
 }
