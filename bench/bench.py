@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times quantor on synthetic applications against wc -l and cat.
 
-    bench.py QUANTOR WORKDIR [--scale S] [--runs R] [--timeout T]
+    bench.py QUANTOR WORKDIR [--scale S] [--runs R] [--timeout T] [--only PREFIX]
 
 For each case it generates the application (generate.py) under WORKDIR, then
 runs quantor, `wc -l` and `cat >/dev/null` over the same files R times each,
@@ -71,12 +71,16 @@ def main():
                         help="multiplies the number of procedures of every case but tiny")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--timeout", type=float, default=600)
+    parser.add_argument("--only", default="",
+                        help="runs only the cases whose names begin with this text")
     args = parser.parse_args()
     quantor = os.path.abspath(args.quantor)
 
     print(f"{'case':<16} {'MB':>6} {'quantor s':>10} {'wc -l s':>8} {'cat s':>7} "
           f"{'ms/MB':>6} {'cpu ms/MB':>9} {'q/wc':>5} {'q/cat':>5} {'peak MB':>8}")
     for name, procedures, per_module, lines, top_include, modern in CASES:
+        if not name.startswith(args.only):
+            continue
         if name != "tiny":
             procedures = max(1, int(procedures * args.scale))
             per_module = min(per_module, procedures)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds quantor in Release mode and times it on synthetic applications:
-#   bench/run.sh [--scale S] [--runs R] [--timeout T]
+#   bench/run.sh [--scale S] [--runs R] [--timeout T] [--only PREFIX]
 # The applications are generated once under build-bench/cases.
 set -euo pipefail
 cd "$(dirname "$0")/.."

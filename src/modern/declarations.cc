@@ -1,6 +1,7 @@
 #include "modern/declarations.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,9 +11,11 @@
 #include "modern/code_part.h"
 #include "modern/declaration_depth.h"
 #include "modern/modern_reader.h"
+#include "modern/work_ahead.h"
 #include "scan/keywords.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"
+#include "text/console.h"
 #include "text/text.h"
 
 namespace quantor {
@@ -25,37 +28,85 @@ bool has_source_extension(std::string_view extension) {
   return extension == "CLW" || extension == "CLA" || extension == "INC";
 }
 
-class Declarations {
- public:
-  explicit Declarations(RunState& state) : state_(state), reader_(state, nullptr) {}
+// What the declarations reading of one file finds, in the order it finds it.
+// A reading depends only on the bytes of its files (and on which names of
+// module entries have a .CLW file beside them), so it can be made ahead; the
+// run then turns the findings into rows and modules, file after file.
+struct Found {
+  enum Kind {
+    kModule,          // a MODULE entry of a MAP: the prototypes after it belong to it
+    kOutsideModules,  // the entry's END, or the MAP's: they belong to the file read
+    kPrototype,       // a prototype of a MAP
+    kClass,           // a global class with a method prototype
+  };
+  Kind kind = kPrototype;
+  std::string name;        // of a prototype or a class
+  bool has_entry = false;  // a class with a MODULE attribute
+  ModuleEntry entry;       // of kModule, and of a class with a MODULE attribute
+};
+using Findings = std::vector<Found>;
 
-  void read() {
-    const std::string main_file = state_.names.source_file_name;
-    state_.module_counter = 1;
-    add_module_row(main_file);
-    module_by_file_.emplace(main_file, 1);
-    sources_.push_back(1);
-    source_files_.emplace(1, main_file);
-    read_first_map(main_file);
-    for (std::size_t i = 0; i < sources_.size(); ++i) {
-      std::int16_t number = sources_[i];
-      read_module(number, source_files_[number]);
+// Reads the declarations of files, silently, with a reader of its own.
+class FileDeclarations {
+ public:
+  explicit FileDeclarations(RunState& state) : state_(state), reader_(state, nullptr) {}
+
+  // The first MAP of the main file.
+  Findings first_map(const std::string& file) {
+    Findings found;
+    if (reader_.open(file) != kNoError) return found;
+    while (next_normalised()) {
+      if (compare(state_.token(1), "MAP") != 0) continue;
+      int depth = 1;
+      while (next_normalised()) {
+        if (!read_map_line(depth, found)) return found;
+      }
+      return found;
     }
-    state_.procedures.clear_record();
-    state_.procedures.record.procedure_name = kMainProcedureName;
-    state_.procedures.record.module_number = 1;
-    state_.procedures.record.kind = RowKind::kMain;
-    state_.procedures.append(state_.error);
-    if (state_.error.code != kNoError) fatal_error(state_, "unexpected error add(modules) ");
+    return found;
+  }
+
+  // Every MAP of a module file, and its global classes.
+  Findings module(const std::string& file, bool main) {
+    Findings found;
+    if (reader_.open(file) != kNoError) return found;  // a missing module is skipped
+    DeclarationDepth depth;
+    std::optional<int> map_depth;  // while a MAP is open
+    std::optional<OpenClass> open_class;
+    bool header_met = false;
+    bool code_met = false;
+    // After the first header only MAPs are looked for: no global class can
+    // follow, and a MAP opens at any depth.
+    while (next_normalised(header_met && !map_depth)) {
+      const std::string& token = state_.token(1);
+      const bool labelled = !is_blank(state_.reader.label);
+      if (map_depth) {
+        if (!read_map_line(*map_depth, found)) map_depth.reset();
+        depth.update(state_);
+        continue;
+      }
+      if (compare(token, "MAP") == 0) map_depth = 1;
+      const int before = depth.value();
+      if (before == 0) {
+        if (labelled && starts_procedure(token)) header_met = true;
+        if (main && !header_met && is_code_line(state_.reader.current_line)) code_met = true;
+        if (labelled && is_keyword(token, "CLASS") && !header_met && !(main && code_met)) {
+          open_class = OpenClass{};
+          open_class->name = std::string(trim(state_.reader.label));
+          open_class->module_line = reader_.line();
+          open_class->external =
+              blank_free(code_part(reader_.line())).find(",EXTERNAL") != std::string::npos;
+        }
+      } else if (open_class && before == open_class->level && starts_procedure(token)) {
+        met_method(*open_class, found);
+      }
+      depth.update(state_);
+      if (open_class && depth.value() < open_class->level) open_class.reset();
+    }
+    return found;
   }
 
  private:
-  // The MAP being read: its depth and the module entry it is in.
-  struct OpenMap {
-    int depth = 1;
-    std::int16_t module = 0;  // 0 outside every MODULE
-    std::int16_t status = kStatusScanned;
-  };
   // A global class met: listed at its first method prototype.
   struct OpenClass {
     std::string name;
@@ -79,88 +130,35 @@ class Declarations {
     }
   }
 
-  void read_first_map(const std::string& file) {
-    if (reader_.open(file) != kNoError) return;
-    while (next_normalised()) {
-      if (compare(state_.token(1), "MAP") != 0) continue;
-      OpenMap map;
-      while (next_normalised()) {
-        if (!read_map_line(map, 1)) return;
-      }
-      return;
-    }
-  }
-
-  void read_module(std::int16_t number, const std::string& file) {
-    if (reader_.open(file) != kNoError) return;  // a missing module is skipped
-    const bool main = number == 1;
-    DeclarationDepth depth;
-    std::optional<OpenMap> map;
-    std::optional<OpenClass> open_class;
-    bool header_met = false;
-    bool code_met = false;
-    // After the first header only MAPs are looked for: no global class can
-    // follow, and a MAP opens at any depth.
-    while (next_normalised(header_met && !map)) {
-      const std::string& token = state_.token(1);
-      const bool labelled = !is_blank(state_.reader.label);
-      if (map) {
-        if (!read_map_line(*map, number)) map.reset();
-        depth.update(state_);
-        continue;
-      }
-      if (compare(token, "MAP") == 0) map = OpenMap{};
-      const int before = depth.value();
-      if (before == 0) {
-        if (labelled && starts_procedure(token)) header_met = true;
-        if (main && !header_met && is_code_line(state_.reader.current_line)) code_met = true;
-        if (labelled && is_keyword(token, "CLASS") && !header_met && !(main && code_met)) {
-          open_class = OpenClass{};
-          open_class->name = std::string(trim(state_.reader.label));
-          open_class->module_line = reader_.line();
-          open_class->external =
-              blank_free(code_part(reader_.line())).find(",EXTERNAL") != std::string::npos;
-        }
-      } else if (open_class && before == open_class->level && starts_procedure(token)) {
-        met_method(*open_class, number);
-      }
-      depth.update(state_);
-      if (open_class && depth.value() < open_class->level) open_class.reset();
-    }
-  }
-
   // A method prototype of a global class: the first one lists the class.
-  void met_method(OpenClass& open_class, std::int16_t reading_module) {
+  void met_method(OpenClass& open_class, Findings& found) {
     if (open_class.met_method) return;
     open_class.met_method = true;
-    if (open_class.external || listed_.count(open_class.name) != 0) return;
-    std::int16_t module = reading_module;
-    std::int16_t status = kStatusScanned;
-    if (code_part(open_class.module_line).find("MODULE(") != std::string::npos) {
-      ModuleEntry entry =
-          module_entry(state_, code_part(open_class.module_line), EntryPlace::kClassAttribute);
-      module = module_number(entry);
-      status = entry.status;
+    if (open_class.external) return;
+    Found entry{Found::kClass, open_class.name, false, {}};
+    std::string_view code = code_part(open_class.module_line);
+    if (code.find("MODULE(") != std::string_view::npos) {
+      entry.has_entry = true;
+      entry.entry = module_entry(state_, code, EntryPlace::kClassAttribute);
     }
-    add_row(open_class.name, module, status, RowKind::kClass);
+    found.push_back(std::move(entry));
   }
 
-  // One line of an open MAP. False when the line closes the MAP.
-  bool read_map_line(OpenMap& map, std::int16_t reading_module) {
+  // One line of an open MAP of `depth`. False when the line closes the MAP.
+  bool read_map_line(int& depth, Findings& found) {
     const std::string& token = state_.token(1);
     std::string_view line = skip_white_space(reader_.line());
     if (begins_with(line, "MODULE(")) {
-      ModuleEntry entry = module_entry(state_, line, EntryPlace::kMap);
-      map.module = module_number(entry);
-      map.status = entry.status;
-      ++map.depth;
+      found.push_back(
+          Found{Found::kModule, {}, true, module_entry(state_, line, EntryPlace::kMap)});
+      ++depth;
       return true;
     }
     if (is_closer(token)) {
-      --map.depth;
-      if (map.depth > 0 && is_closer(state_.token(2))) --map.depth;
-      if (map.depth <= 1) map.module = 0;  // after a MODULE's END, outside every MODULE
-      return map.depth > 0;
+      --depth;
+      if (depth > 0 && is_closer(state_.token(2))) --depth;
+      if (depth <= 1) found.push_back(Found{Found::kOutsideModules, {}, false, {}});
+      return depth > 0;
     }
     if (compare(token, "!") == 0 || begins_with(token, "COMPILE(") || begins_with(token, "OMIT(")) {
       return true;
@@ -171,13 +169,7 @@ class Declarations {
     name = name.substr(0, kProcedureNameSize - 1);
     if (name.empty() || !(name[0] == '_' || (name[0] >= 'A' && name[0] <= 'Z'))) return true;
     if (declares_type(reader_.line())) return true;
-    std::string listed(name);
-    if (listed_.count(listed) != 0) return true;
-    if (map.module == 0) {
-      add_row(listed, reading_module, kStatusScanned, RowKind::kProcedure);
-    } else {
-      add_row(listed, map.module, map.status, RowKind::kProcedure);
-    }
+    found.push_back(Found{Found::kPrototype, std::string(name), false, {}});
     return true;
   }
 
@@ -189,6 +181,98 @@ class Declarations {
       if (at + 5 == text.size() || text[at + 5] == ',') return true;
     }
     return false;
+  }
+
+  RunState& state_;
+  ModernReader reader_;
+};
+
+// Turns the findings into modules and rows, file after file; the source
+// modules are read in module-number order, those added on the way in turn,
+// ahead on worker threads unless the run reads plainly.
+class Declarations {
+ public:
+  explicit Declarations(RunState& state) : state_(state) {}
+
+  void read() {
+    const std::string main_file = state_.names.source_file_name;
+    state_.module_counter = 1;
+    add_module_row(main_file);
+    module_by_file_.emplace(main_file, 1);
+    sources_.emplace_back(1, main_file);
+    FileDeclarations own(state_);
+    take(own.first_map(main_file), 1);
+
+    std::unique_ptr<WorkAhead<Findings>> ahead;
+    const unsigned threads = state_.options.reading_threads;
+    if (!state_.reads_modules_plainly() && threads >= 2) {
+      ahead = std::make_unique<WorkAhead<Findings>>([this](std::size_t i) { return read_ahead(i); },
+                                                    threads);
+    }
+    std::size_t queued = 0;
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+      if (ahead) {
+        for (; queued < sources_.size(); ++queued)
+          ahead->add();
+        take(ahead->take(i), sources_[i].first);
+      } else {
+        take(own.module(sources_[i].second, sources_[i].first == 1), sources_[i].first);
+      }
+    }
+    ahead.reset();
+
+    state_.procedures.clear_record();
+    state_.procedures.record.procedure_name = kMainProcedureName;
+    state_.procedures.record.module_number = 1;
+    state_.procedures.record.kind = RowKind::kMain;
+    state_.procedures.append(state_.error);
+    if (state_.error.code != kNoError) fatal_error(state_, "unexpected error add(modules) ");
+  }
+
+ private:
+  // Source module `index`, read on a worker thread in a run state of its own.
+  Findings read_ahead(std::size_t index) {
+    std::pair<std::int16_t, std::string> source;
+    {
+      std::lock_guard<std::mutex> lock(sources_mutex_);
+      source = sources_[index];
+    }
+    DiscardingConsole console;
+    RunState scratch(console, state_.platform);
+    return FileDeclarations(scratch).module(source.second, source.first == 1);
+  }
+
+  // The rows and modules of what the reading of module `reading` found.
+  void take(const Findings& found, std::int16_t reading) {
+    std::int16_t module = 0;  // the MODULE entry the prototypes are in, or none
+    std::int16_t status = kStatusScanned;
+    for (const Found& f : found) {
+      switch (f.kind) {
+        case Found::kModule:
+          module = module_number(f.entry);
+          status = f.entry.status;
+          break;
+        case Found::kOutsideModules:
+          module = 0;
+          break;
+        case Found::kPrototype:
+          if (listed_.count(f.name) != 0) break;
+          if (module == 0) {
+            add_row(f.name, reading, kStatusScanned, RowKind::kProcedure);
+          } else {
+            add_row(f.name, module, status, RowKind::kProcedure);
+          }
+          break;
+        case Found::kClass:
+          if (listed_.count(f.name) != 0) break;
+          if (f.has_entry) {
+            add_row(f.name, module_number(f.entry), f.entry.status, RowKind::kClass);
+          } else {
+            add_row(f.name, reading, kStatusScanned, RowKind::kClass);
+          }
+          break;
+      }
+    }
   }
 
   void add_row(const std::string& name, std::int16_t module, std::int16_t status, RowKind kind) {
@@ -212,8 +296,8 @@ class Declarations {
     add_module_row(entry.file);
     module_by_file_.emplace(entry.file, number);
     if (entry.status == kStatusScanned) {
-      sources_.push_back(number);
-      source_files_.emplace(number, entry.file);
+      std::lock_guard<std::mutex> lock(sources_mutex_);
+      sources_.emplace_back(number, entry.file);
     }
     return number;
   }
@@ -225,12 +309,19 @@ class Declarations {
     state_.modules.append(state_.error);  // a failed append leaves the row missing
   }
 
+  // A reading made ahead writes nothing.
+  class DiscardingConsole : public Console {
+   public:
+    void write(std::string_view) override {}
+  };
+
   RunState& state_;
-  ModernReader reader_;
   std::unordered_set<std::string> listed_;  // the names of the rows
   std::unordered_map<std::string, std::int16_t> module_by_file_;
-  std::vector<std::int16_t> sources_;  // the source modules, in the order they are read
-  std::unordered_map<std::int16_t, std::string> source_files_;
+  // The source modules (number, file), in the order they are read; the
+  // workers read it while the run adds to it.
+  std::vector<std::pair<std::int16_t, std::string>> sources_;
+  std::mutex sources_mutex_;
 };
 
 }  // namespace
