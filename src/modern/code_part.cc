@@ -3,6 +3,15 @@
 namespace quantor {
 
 std::size_t code_part_length(std::string_view line) {
+  // Most lines hold no quote before their first "!", if they hold one at all.
+  std::size_t bang = line.find('!');
+  if (bang == std::string_view::npos && line.find('\'') == std::string_view::npos) {
+    return line.size();
+  }
+  std::size_t quote = line.find('\'');
+  if (quote == std::string_view::npos || (bang != std::string_view::npos && bang < quote)) {
+    return bang == std::string_view::npos ? line.size() : bang;
+  }
   bool inside = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '\'') {
@@ -34,8 +43,21 @@ std::size_t continuation_bar(std::string_view line) {
   return last;
 }
 
+// Whether `word` (which ends in "(") stands in `line`: found by its "(",
+// which lines hold fewer of than of most letters.
+bool holds_call(std::string_view line, std::string_view word) {
+  const std::size_t before = word.size() - 1;
+  for (std::size_t at = line.find('(', before); at != std::string_view::npos;
+       at = line.find('(', at + 1)) {
+    if (line.substr(at - before, before) == word.substr(0, before)) return true;
+  }
+  return false;
+}
+
 std::size_t find_in_code(std::string_view line, std::string_view word) {
-  if (line.find(word) == std::string_view::npos) return std::string_view::npos;  // most lines
+  bool present = !word.empty() && word.back() == '(' ? holds_call(line, word)
+                                                     : line.find(word) != std::string_view::npos;
+  if (!present) return std::string_view::npos;  // most lines
   std::string_view code = code_part(line);
   bool inside = false;
   for (std::size_t i = 0; i < code.size(); ++i) {

@@ -106,8 +106,8 @@ class ModuleMeasuring : public DeclarationLines {
 
   void examine_line() {
     const std::string& token = state_.token(1);
-    const std::string label(trim(state_.reader.label));
-    const bool labelled = !label.empty();
+    const bool labelled = !is_blank(state_.reader.label);
+    const std::string label = labelled ? std::string(trim(state_.reader.label)) : std::string();
     const int depth = depth_.value();
     if (depth == 0 && start_extent(token, label, labelled)) {
       depth_.update(state_);

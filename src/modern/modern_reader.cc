@@ -54,12 +54,11 @@ std::int16_t ModernReader::open(const std::string& name) {
 
 bool ModernReader::read_physical_line(std::string& line) {
   while (!files_.empty()) {
-    ErrorState ignored;
-    if (files_.back().read_whole(line, ignored)) {
+    if (files_.back().read_whole(line, read_error_)) {
       upper_in_place(line, line.size());
       return true;
     }
-    files_.back().close(ignored);  // an include file ends: its includer goes on
+    files_.back().close(read_error_);  // an include file ends: its includer goes on
     files_.pop_back();
   }
   return false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/run_state.h"
+#include "text/error_state.h"
 #include "text/line_reader.h"
 
 namespace quantor {
@@ -76,7 +77,8 @@ class ModernReader {
   std::vector<TextFile> files_;             // the source file, then the open include files
   std::unordered_set<std::string> opened_;  // include names opened in this reading
   std::string line_;
-  std::string scratch_;  // the line being read, whose buffer is kept from call to call
+  std::string scratch_;    // the line being read, whose buffer is kept from call to call
+  ErrorState read_error_;  // of the reads, which end a file whatever their error
   int includes_opened_ = 0;
   bool skipped_generated_ = false;
 };
