@@ -1,8 +1,6 @@
 #include "modern/measure_ahead.h"
 
-#include <new>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "model/diagnostics.h"
@@ -12,24 +10,28 @@
 
 namespace quantor {
 
-// What a reading made ahead wrote and found.
+namespace {
+
+constexpr std::size_t kDefaultPartBytes = 256 * 1024;
+
+}  // namespace
+
+// What the reading of a module or of a part of one wrote and found.
 struct MeasureAhead::Made {
   // A files-table row, and the message lines written before the reading read it.
   struct FileRow {
     std::size_t messages_before = 0;
     FileRecord row;
   };
-  struct RowOutcome {
-    std::size_t position = 0;
-    std::int16_t status = kStatusScanned;
-    ProcedureRecord figures;  // when the status is 0
-  };
   std::vector<std::string> messages;  // every line the reading wrote, in order
   std::vector<std::pair<std::size_t, std::string>> failed_includes;  // message index, name
   std::vector<FileRow> files;
-  std::vector<RowOutcome> rows;
+  // Every row of the module, in the job's order: its status, and its figures
+  // when the status is 0.
+  std::vector<ProcedureRecord> rows;
   std::int32_t points = 0;
   bool fatal = false;  // the last message is the fatal stop's
+  PartEnding ending;
 };
 
 namespace {
@@ -37,24 +39,21 @@ namespace {
 // Keeps what a reading made ahead hands over.
 class KeepingSink : public MeasureSink {
  public:
-  KeepingSink(std::vector<std::pair<std::size_t, FileRecord>>& files,
-              std::vector<std::pair<std::size_t, ProcedureRecord>>& rows)
-      : files_(files), rows_(rows) {}
+  explicit KeepingSink(MeasureAhead::Made& made) : made_(made) {}
   void file_row(RunState& state) override {
-    files_.emplace_back(state.messages.size(), state.files.record);
+    made_.files.push_back(MeasureAhead::Made::FileRow{state.messages.size(), state.files.record});
   }
-  void row_status(RunState&, std::size_t position, std::int16_t status) override {
+  void row_status(RunState&, std::size_t, std::int16_t status) override {
     ProcedureRecord outcome;
     outcome.procedure_status = status;
-    rows_.emplace_back(position, outcome);
+    made_.rows.push_back(outcome);
   }
-  void row_figures(RunState&, std::size_t position, const ProcedureRecord& f) override {
-    rows_.emplace_back(position, f);
+  void row_figures(RunState&, std::size_t, const ProcedureRecord& f) override {
+    made_.rows.push_back(f);
   }
 
  private:
-  std::vector<std::pair<std::size_t, FileRecord>>& files_;
-  std::vector<std::pair<std::size_t, ProcedureRecord>>& rows_;
+  MeasureAhead::Made& made_;
 };
 
 // The console of a reading made ahead: its lines are kept as messages.
@@ -63,127 +62,158 @@ class DiscardingConsole : public Console {
   void write(std::string_view) override {}
 };
 
+// Adds the reading of the part after `made`, which began where `made`
+// stopped, to `made`.
+void append_part(MeasureAhead::Made& made, MeasureAhead::Made&& next) {
+  const std::size_t before = made.messages.size();
+  for (auto& failure : next.failed_includes)
+    made.failed_includes.emplace_back(failure.first + before, std::move(failure.second));
+  for (auto& file : next.files)
+    made.files.push_back(
+        MeasureAhead::Made::FileRow{file.messages_before + before, std::move(file.row)});
+  made.messages.insert(made.messages.end(), std::make_move_iterator(next.messages.begin()),
+                       std::make_move_iterator(next.messages.end()));
+  for (std::size_t i = 0; i < made.rows.size() && i < next.rows.size(); ++i) {
+    ProcedureRecord& row = made.rows[i];
+    const ProcedureRecord& more = next.rows[i];
+    if (more.procedure_status != kStatusScanned) continue;
+    if (row.procedure_status != kStatusScanned) {
+      row = more;
+      continue;
+    }
+    add32(row.line_count, more.line_count);
+    add32(row.comment_line_count, more.comment_line_count);
+    add32(row.text_length, more.text_length);
+    add32(row.comment_length, more.comment_length);
+    add32(row.embedded_block_count, more.embedded_block_count);
+    add32(row.file_declaration_count, more.file_declaration_count);
+    add32(row.include_count, more.include_count);
+    add32(row.routine_count, more.routine_count);
+    if (more.screen_mark == 'Y') row.screen_mark = 'Y';
+    if (more.report_mark == 'Y') row.report_mark = 'Y';
+    if (more.generated_mark == 'Y') row.generated_mark = 'Y';
+  }
+  add32(made.points, next.points);
+  made.fatal = next.fatal;
+}
+
 }  // namespace
 
 MeasureAhead::MeasureAhead(const RunState& state, const std::vector<ModuleJob>& jobs,
-                           unsigned threads)
-    : platform_(state.platform),
-      weights_(state.weights),
-      jobs_(jobs),
-      states_(jobs.size(), JobState::kWaiting),
-      made_(jobs.size()) {
-  try {
-    for (unsigned t = 0; t < threads && t < jobs.size(); ++t)
-      workers_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer workers than asked for: the walk reads what they leave.
+                           unsigned threads, std::size_t part_bytes)
+    : platform_(state.platform), weights_(state.weights), jobs_(jobs), starts_(jobs.size()) {
+  if (part_bytes == 0) part_bytes = kDefaultPartBytes;
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    // The declarations reading has read every source module: these bytes
+    // come from the run's file cache.
+    std::shared_ptr<const std::string> bytes;
+    if (platform_.read_shared(jobs[j].file, bytes) == kNoError && bytes) {
+      starts_[j] = measure_part_starts(*bytes, part_bytes);
+    }
+    first_item_.push_back(items_.size());
+    for (std::size_t p = 0; p <= starts_[j].size(); ++p)
+      items_.push_back(Item{j, p});
   }
+  work_ =
+      std::make_unique<WorkAhead<Made>>([this](std::size_t i) { return make(items_[i]); }, threads);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    work_->add();
 }
 
-MeasureAhead::~MeasureAhead() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  for (std::thread& worker : workers_)
-    worker.join();
-}
+MeasureAhead::~MeasureAhead() = default;
 
-void MeasureAhead::work() {
-  for (;;) {
-    std::size_t index;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      while (next_ < jobs_.size() && states_[next_] != JobState::kWaiting)
-        ++next_;
-      if (stopping_ || next_ == jobs_.size()) return;
-      index = next_++;
-      states_[index] = JobState::kBegun;
-    }
-    std::unique_ptr<Made> made;
-    try {
-      made = make(index);
-    } catch (const std::bad_alloc&) {
-      made.reset();  // the walk reads the module itself and meets the shortage there
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      made_[index] = std::move(made);
-      states_[index] = JobState::kDone;
-    }
-    done_.notify_all();
-  }
-}
-
-std::unique_ptr<MeasureAhead::Made> MeasureAhead::make(std::size_t index) {
-  auto made = std::make_unique<Made>();
+MeasureAhead::Made MeasureAhead::make(const Item& item) {
+  Made made;
   DiscardingConsole console;
   RunState scratch(console, platform_);
   scratch.weights = weights_;
   scratch.options.keep_messages = true;
   FailedIncludes failed;
-  failed.told = &made->failed_includes;
-  std::vector<std::pair<std::size_t, FileRecord>> files;
-  std::vector<std::pair<std::size_t, ProcedureRecord>> rows;
-  KeepingSink sink(files, rows);
+  failed.told = &made.failed_includes;
+  KeepingSink sink(made);
+  const std::vector<std::size_t>& starts = starts_[item.job];
+  MeasurePart part{item.part == 0 ? 0 : starts[item.part - 1], starts.empty() ? nullptr : &starts};
   try {
-    measure_module(scratch, jobs_[index], failed, sink);
+    measure_module_part(scratch, jobs_[item.job], part, failed, sink, made.ending);
   } catch (const RunEnded&) {
-    made->fatal = true;
+    made.fatal = true;
   }
-  made->messages = std::move(scratch.messages);
-  for (auto& [messages_before, row] : files)
-    made->files.push_back(Made::FileRow{messages_before, std::move(row)});
-  for (auto& [position, figures] : rows)
-    made->rows.push_back(Made::RowOutcome{position, figures.procedure_status, figures});
-  made->points = scratch.effort_points;
+  made.messages = std::move(scratch.messages);
+  made.points = scratch.effort_points;
   return made;
 }
 
 void MeasureAhead::measure(RunState& state, std::size_t index, FailedIncludes& failed) {
-  std::unique_ptr<Made> made;
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (states_[index] == JobState::kWaiting) {
-      states_[index] = JobState::kBegun;
-    } else {
-      done_.wait(lock, [&] { return states_[index] == JobState::kDone; });
-      made = std::move(made_[index]);
+  const std::size_t first = first_item_[index];
+  Made made = work_->take(first);
+  // The later parts, joined where the reading before reached them as they
+  // began; the first part alone when the file did not open.
+  bool joined = true;
+  bool opened = made.rows.empty() || made.rows.front().procedure_status == kStatusScanned ||
+                made.rows.front().procedure_status == kStatusLabelNotFound;
+  std::unordered_set<std::string> includes = made.ending.opened;
+  std::unordered_set<std::string> local_classes = made.ending.local_classes;
+  while (opened && !made.fatal && made.ending.stopped_at) {
+    std::size_t part = *made.ending.stopped_at + 1;
+    Made next = work_->take(first + part);
+    bool fits = true;
+    for (const std::string& name : next.ending.once_opened)
+      fits = fits && includes.count(name) == 0;
+    for (const std::string& name : next.ending.methods_without_local)
+      fits = fits && local_classes.count(name) == 0;
+    if (!fits) {
+      joined = false;
+      break;
     }
+    if (made.ending.comment_block_generated && next.ending.first_owner) {
+      for (std::size_t i = 0; i < jobs_[index].rows.size(); ++i) {
+        if (jobs_[index].rows[i].position == *next.ending.first_owner) {
+          next.rows[i].generated_mark = 'Y';
+        }
+      }
+    }
+    includes.insert(next.ending.opened.begin(), next.ending.opened.end());
+    local_classes.insert(next.ending.local_classes.begin(), next.ending.local_classes.end());
+    PartEnding ending = std::move(next.ending);
+    append_part(made, std::move(next));
+    made.ending = std::move(ending);
   }
-  if (!made) {  // not begun, or not made for want of memory: read it now
+  if (!joined) {
     measure_module(state, jobs_[index], failed);
     return;
   }
+
   // The message lines in order, each file row after the lines written before
   // it was read, and the lines of include files that failed before left out.
   std::size_t file = 0;
   std::size_t failure = 0;
-  const std::size_t last = made->messages.size();
+  const std::size_t last = made.messages.size();
   for (std::size_t k = 0; k <= last; ++k) {
-    for (; file < made->files.size() && made->files[file].messages_before == k; ++file) {
-      state.files.record = made->files[file].row;
+    for (; file < made.files.size() && made.files[file].messages_before == k; ++file) {
+      state.files.record = made.files[file].row;
       add_file_row(state);
     }
     if (k == last) break;
-    if (made->fatal && k + 1 == last) fatal_stop(state);  // its "Fatal error"
-    if (failure < made->failed_includes.size() && made->failed_includes[failure].first == k) {
-      bool first = failed.names.insert(made->failed_includes[failure].second).second;
+    if (made.fatal && k + 1 == last) fatal_stop(state);  // its "Fatal error"
+    if (failure < made.failed_includes.size() && made.failed_includes[failure].first == k) {
+      bool first_failure = failed.names.insert(made.failed_includes[failure].second).second;
       ++failure;
-      if (!first) continue;
+      if (!first_failure) continue;
     }
-    write_message_line(state, std::move(made->messages[k]));
+    write_message_line(state, std::move(made.messages[k]));
   }
-  for (const Made::RowOutcome& row : made->rows) {
-    if (row.status != kStatusScanned) {
-      state.procedures.fetch(row.position, state.error);
-      state.procedures.record.procedure_status = row.status;
+  const ModuleJob& job = jobs_[index];
+  for (std::size_t i = 0; i < job.rows.size() && i < made.rows.size(); ++i) {
+    const ProcedureRecord& row = made.rows[i];
+    if (row.procedure_status != kStatusScanned) {
+      state.procedures.fetch(job.rows[i].position, state.error);
+      state.procedures.record.procedure_status = row.procedure_status;
       state.procedures.write_back(state.error);
     } else {
-      write_row_figures(state, row.position, row.figures);
+      write_row_figures(state, job.rows[i].position, row);
     }
   }
-  add32(state.effort_points, made->points);
+  add32(state.effort_points, made.points);
 }
 
 }  // namespace quantor

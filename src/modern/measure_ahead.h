@@ -3,58 +3,64 @@
 // depends only on the bytes of its files, the rows of its module and the
 // weights; what it writes and finds is kept and written into the run when the
 // walk reaches the module, as if the module were read then.
+//
+// A long module file is read in parts side by side, each from a procedure
+// header on, as if the header were the file's first line. The parts are
+// joined where the reading of the part before reached that header at depth 0,
+// read from the file itself, and nothing the later part met depends on what
+// came before it (a ",ONCE" include opened before, a local class declared
+// before for one of its methods); else the module is read again in one go.
 #ifndef QUANTOR_MODERN_MEASURE_AHEAD_H_
 #define QUANTOR_MODERN_MEASURE_AHEAD_H_
 
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "model/run_state.h"
 #include "modern/measuring.h"
 #include "modern/modern_reader.h"
+#include "modern/work_ahead.h"
 
 namespace quantor {
 
 class MeasureAhead {
  public:
-  // Starts up to `threads` workers on `jobs`, in order. The jobs, the
-  // platform and the weights must outlive this object.
-  MeasureAhead(const RunState& state, const std::vector<ModuleJob>& jobs, unsigned threads);
-  // Waits for the readings under way; those not begun are not made.
+  // Starts up to `threads` workers on `jobs`, in order, a file of two parts
+  // of `part_bytes` (0: 256 KiB) or more in parts. The jobs, the platform and
+  // the weights must outlive this object.
+  MeasureAhead(const RunState& state, const std::vector<ModuleJob>& jobs, unsigned threads,
+               std::size_t part_bytes);
   ~MeasureAhead();
 
   MeasureAhead(const MeasureAhead&) = delete;
   MeasureAhead& operator=(const MeasureAhead&) = delete;
 
   // Gives the run what the reading of job `index` wrote and found, waiting
-  // for it while a worker makes it, or reads the module now when no worker
-  // has begun it: the message lines (without those of include files that
-  // failed before, in `failed`), the files-table rows where the reading read
-  // them, the rows' figures and the points; the fatal stop where the reading
-  // ended in one.
+  // for it while workers make it, or reads the module now when its parts do
+  // not join or were not made: the message lines (without those of include
+  // files that failed before, in `failed`), the files-table rows where the
+  // reading read them, the rows' figures and the points; the fatal stop where
+  // the reading ended in one.
   void measure(RunState& state, std::size_t index, FailedIncludes& failed);
 
- private:
   struct Made;
-  enum class JobState { kWaiting, kBegun, kDone };
 
-  void work();
-  std::unique_ptr<Made> make(std::size_t index);
+ private:
+  // One part of one job.
+  struct Item {
+    std::size_t job = 0;
+    std::size_t part = 0;
+  };
+  Made make(const Item& item);
 
   Platform& platform_;
   EffortWeights weights_;
   const std::vector<ModuleJob>& jobs_;
-  std::vector<JobState> states_;
-  std::vector<std::unique_ptr<Made>> made_;
-  std::size_t next_ = 0;  // the first job no worker has looked at
-  bool stopping_ = false;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  std::vector<std::thread> workers_;
+  std::vector<std::vector<std::size_t>> starts_;  // of each job's parts after the first
+  std::vector<std::size_t> first_item_;           // of each job
+  std::vector<Item> items_;
+  std::unique_ptr<WorkAhead<Made>> work_;
 };
 
 }  // namespace quantor

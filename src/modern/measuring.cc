@@ -1,5 +1,6 @@
 #include "modern/measuring.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,8 +31,14 @@ struct RowFigures {
 
 class ModuleMeasuring : public DeclarationLines {
  public:
-  ModuleMeasuring(RunState& state, const ModuleJob& job, FailedIncludes& failed, MeasureSink& sink)
-      : state_(state), job_(job), reader_(state, &failed), sink_(sink) {}
+  ModuleMeasuring(RunState& state, const ModuleJob& job, FailedIncludes& failed, MeasureSink& sink,
+                  const MeasurePart& part = {}, PartEnding* ending = nullptr)
+      : state_(state),
+        job_(job),
+        reader_(state, &failed),
+        sink_(sink),
+        part_(part),
+        ending_(ending) {}
 
   void measure() {
     gather_rows();
@@ -44,11 +51,19 @@ class ModuleMeasuring : public DeclarationLines {
         sink_.row_status(state_, row.position, code);
       return;
     }
+    reader_.seek_source(part_.start);
+    if (part_.next_starts != nullptr) {
+      next_index_ = static_cast<std::size_t>(
+          std::upper_bound(part_.next_starts->begin(), part_.next_starts->end(), part_.start) -
+          part_.next_starts->begin());
+    }
     while (read_line()) {
       if (is_blank(current_text(state_))) continue;
       normalise_line(state_);
+      if (at_next_part()) break;
       examine_line();
     }
+    if (ending_ != nullptr) tell_ending();
     for (RowFigures& row : rows_) {
       if (!row.measured) {
         sink_.row_status(state_, row.position, kStatusLabelNotFound);
@@ -60,6 +75,37 @@ class ModuleMeasuring : public DeclarationLines {
       f.generated_mark = row.generated ? 'Y' : 'N';
       sink_.row_figures(state_, row.position, f);
     }
+  }
+
+  // Whether the line just delivered starts a later part, read as that part
+  // reads it: a procedure header of the source file itself at that part's
+  // start, at depth 0.
+  bool at_next_part() {
+    if (part_.next_starts == nullptr || !reader_.delivered_as_read() || depth_.value() != 0) {
+      return false;
+    }
+    const std::vector<std::size_t>& next = *part_.next_starts;
+    std::size_t start = reader_.line_start();
+    while (next_index_ < next.size() && next[next_index_] < start)
+      ++next_index_;
+    if (next_index_ == next.size() || next[next_index_] != start) return false;
+    if (is_blank(state_.reader.label) || !starts_procedure(state_.token(1))) return false;
+    if (trim(state_.reader.label).find('.') != std::string_view::npos) return false;
+    stopped_at_ = next_index_;
+    return true;
+  }
+
+  void tell_ending() {
+    PartEnding& e = *ending_;
+    e.stopped_at = stopped_at_;
+    e.comment_block_generated = comment_block_generated_;
+    e.opened = reader_.opened();
+    e.once_opened = reader_.once_opened();
+    for (const auto& entry : local_classes_)
+      e.local_classes.insert(entry.first);
+    e.methods_without_local = methods_without_local_;
+    if (first_owner_ != kNoRow)
+      e.first_owner = rows_[static_cast<std::size_t>(first_owner_)].position;
   }
 
   // The FILE analyser's lines: they belong to the current extent.
@@ -150,6 +196,7 @@ class ModuleMeasuring : public DeclarationLines {
     } else {
       return false;
     }
+    if (!in_extent_) first_owner_ = owner;
     owner_ = owner;
     in_extent_ = true;
     state_.embed_line_counter = 0;
@@ -168,9 +215,10 @@ class ModuleMeasuring : public DeclarationLines {
 
   // The owner of a method's extent: the extent that declared a local class of
   // that name, else the class row of this module, else the extent before.
-  int method_owner(const std::string& class_name) const {
+  int method_owner(const std::string& class_name) {
     auto local = local_classes_.find(class_name);
     if (local != local_classes_.end()) return local->second;
+    methods_without_local_.push_back(class_name);
     auto global = classes_.find(class_name);
     if (global != classes_.end()) return global->second;
     return in_extent_ ? owner_ : kNoRow;
@@ -233,6 +281,12 @@ class ModuleMeasuring : public DeclarationLines {
   const ModuleJob& job_;
   ModernReader reader_;
   MeasureSink& sink_;
+  const MeasurePart part_;
+  PartEnding* ending_;
+  std::size_t next_index_ = 0;  // the first later part's start not passed yet
+  std::optional<std::size_t> stopped_at_;
+  int first_owner_ = kNoRow;
+  std::vector<std::string> methods_without_local_;
   std::vector<RowFigures> rows_;                  // the status-0 rows of the module
   std::unordered_map<std::string, int> by_name_;  // rows by name, " Main" aside
   std::unordered_map<std::string, int> classes_;  // class rows by name
@@ -305,6 +359,41 @@ std::vector<ModuleJob> module_jobs(const RunState& state) {
 void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed,
                     MeasureSink& sink) {
   ModuleMeasuring(state, job, failed, sink).measure();
+}
+
+void measure_module_part(RunState& state, const ModuleJob& job, const MeasurePart& part,
+                         FailedIncludes& failed, MeasureSink& sink, PartEnding& ending) {
+  ModuleMeasuring(state, job, failed, sink, part, &ending).measure();
+}
+
+std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes) {
+  std::vector<std::size_t> starts;
+  if (part_bytes == 0 || bytes.size() < 2 * part_bytes) return starts;
+  std::size_t at = bytes.find('\n', part_bytes - 1);  // the line end before the first start
+  while (at != std::string_view::npos && at + 1 < bytes.size()) {
+    std::size_t start = at + 1;
+    at = bytes.find('\n', start);
+    std::string_view line = bytes.substr(start, at == std::string_view::npos ? at : at - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A procedure header in column 1 that the reader delivers as it stands:
+    // no control byte, no quote, bar, comment or OMIT to look further at.
+    if (line.empty() || line[0] == ' ' || line[0] == '!' ||
+        line.find_first_of("'|!\t\x1A") != std::string_view::npos) {
+      continue;
+    }
+    std::string upper_line = upper(line);
+    if (begins_with(upper_line, "INCLUDE(") || upper_line.find("OMIT(") != std::string::npos) {
+      continue;
+    }
+    std::string label;
+    TokenList tokens;
+    cut_line(fixed_text(upper_line.substr(0, kModernLineWidth), kRecordSize), label, tokens, 1);
+    if (!starts_procedure(tokens[0]) || trim(label).find('.') != std::string_view::npos) continue;
+    starts.push_back(start);
+    if (bytes.size() - start < 2 * part_bytes) break;  // what follows is one part
+    at = bytes.find('\n', start + part_bytes - 1);
+  }
+  return starts;
 }
 
 void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed) {

@@ -7,7 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/run_state.h"
@@ -42,6 +45,33 @@ class MeasureSink {
   virtual void row_figures(RunState& state, std::size_t position, const ProcedureRecord& f) = 0;
 };
 
+// A part of a module file read on its own: from a procedure header at
+// `start` (the file's top for the first part) to the next of `next_starts`
+// that the reading reaches as a part read from there would have begun.
+struct MeasurePart {
+  std::size_t start = 0;
+  const std::vector<std::size_t>* next_starts = nullptr;  // ascending; null: to the end
+};
+
+// What a part's reading tells about the state it began in and ended in, so
+// that the parts can be joined only where a reading from the top would have
+// given the same.
+struct PartEnding {
+  // The index in next_starts of the start where the reading stopped, if it did.
+  std::optional<std::size_t> stopped_at;
+  bool comment_block_generated = false;    // the comment block above that start holds the phrase
+  std::unordered_set<std::string> opened;  // include files opened
+  std::vector<std::string> once_opened;    // ",ONCE" includes opened for the first time
+  std::unordered_set<std::string> local_classes;   // names of the local classes declared
+  std::vector<std::string> methods_without_local;  // classes of methods no local class owned
+  std::optional<std::size_t> first_owner;  // the row position of the first extent, if it has one
+};
+
+// Finds where the parts of a module file after the first start: procedure
+// headers the reader delivers as they stand, at or after every `part_bytes`
+// bytes. Empty for a file of less than two parts.
+std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes);
+
 // Reads the module file of `job` once from its top to its end and hands
 // `sink` every status-0 row of the module: its figures and marks when an
 // extent belongs to it, status 98 when none does, the error code when the
@@ -53,6 +83,12 @@ class MeasureSink {
 // embed_line_counter, messages, error and the files-table record.
 void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed,
                     MeasureSink& sink);
+
+// The same for one part of the module file: the rows that no extent of the
+// part measured are handed over with status 98 too; `ending` tells how the
+// part began and ended.
+void measure_module_part(RunState& state, const ModuleJob& job, const MeasurePart& part,
+                         FailedIncludes& failed, MeasureSink& sink, PartEnding& ending);
 
 // The same, with the run's own tables as the sink: the files table gets the
 // rows (a full table is a fatal stop) and the procedures table the figures.

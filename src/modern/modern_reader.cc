@@ -45,6 +45,7 @@ ModernReader::ModernReader(RunState& state, FailedIncludes* failed)
 std::int16_t ModernReader::open(const std::string& name) {
   files_.clear();
   opened_.clear();
+  once_opened_.clear();
   TextFile source;
   source.open(name, state_.platform, state_.error);
   if (state_.error.code != kNoError) return state_.error.code;
@@ -53,6 +54,7 @@ std::int16_t ModernReader::open(const std::string& name) {
 }
 
 bool ModernReader::read_physical_line(std::string& line) {
+  ++physical_reads_;
   while (!files_.empty()) {
     if (files_.back().read_whole(line, read_error_)) {
       upper_in_place(line, line.size());
@@ -106,10 +108,8 @@ void ModernReader::follow_include(const std::string& line) {
   }
   if (is_never_read(name)) return;
   std::string upper_name = upper(name);
-  if (blank_free(code_part(line)).find(",ONCE") != std::string::npos &&
-      opened_.count(upper_name) != 0) {
-    return;
-  }
+  const bool once = blank_free(code_part(line)).find(",ONCE") != std::string::npos;
+  if (once && opened_.count(upper_name) != 0) return;
   if (files_.size() > kMaxOpenIncludes) {
     if (measuring()) write_message(state_, "include nested too deep =", name);
     return;
@@ -123,6 +123,7 @@ void ModernReader::follow_include(const std::string& line) {
     }
     return;
   }
+  if (once) once_opened_.push_back(upper_name);
   opened_.insert(upper_name);
   files_.push_back(std::move(include));
   ++includes_opened_;
@@ -169,6 +170,9 @@ void ModernReader::fill_current_line() {
 bool ModernReader::next_line(bool fill) {
   includes_opened_ = 0;
   skipped_generated_ = false;
+  physical_reads_ = 0;
+  const bool from_source = files_.size() == 1;
+  line_start_ = from_source ? files_.front().position() : 0;
   std::string& line = scratch_;
   for (;;) {
     if (!read_physical_line(line) || !join_continued(line)) return false;
@@ -178,6 +182,7 @@ bool ModernReader::next_line(bool fill) {
     }
     std::size_t omit = find_in_code(line, "OMIT(");
     if (omit != std::string::npos && !skip_omitted_block(line, omit)) return false;
+    delivered_as_read_ = from_source && physical_reads_ == 1 && files_.size() == 1;
     line_.swap(line);
     if (fill) fill_current_line();
     return true;

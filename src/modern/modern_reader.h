@@ -59,6 +59,22 @@ class ModernReader {
 
   // The line delivered last, whole.
   const std::string& line() const { return line_; }
+  // Whether the line delivered last is one physical line of the source file
+  // itself, starting at line_start(), with nothing opened, joined or skipped
+  // on the way.
+  bool delivered_as_read() const { return delivered_as_read_; }
+  std::size_t line_start() const { return line_start_; }
+
+  // Moves the source file to `position` (the start of a line), for a reading
+  // of a part of a file that starts there.
+  void seek_source(std::size_t position) {
+    if (!files_.empty()) files_.front().seek(position);
+  }
+  // The include files opened in this reading, upper-cased.
+  const std::unordered_set<std::string>& opened() const { return opened_; }
+  // The ",ONCE" includes opened in this reading whose name it had not opened
+  // before: a reading that began after their first open would skip them.
+  const std::vector<std::string>& once_opened() const { return once_opened_; }
   // Include files opened (with success) during the last call.
   int includes_opened() const { return includes_opened_; }
   // Whether the last call skipped an omitted line holding "!GENERATED PROCEDURE".
@@ -81,6 +97,10 @@ class ModernReader {
   ErrorState read_error_;  // of the reads, which end a file whatever their error
   int includes_opened_ = 0;
   bool skipped_generated_ = false;
+  bool delivered_as_read_ = false;
+  std::size_t line_start_ = 0;
+  int physical_reads_ = 0;  // in the call under way
+  std::vector<std::string> once_opened_;
 };
 
 }  // namespace quantor

@@ -31,8 +31,9 @@ bool process_modern(RunState& state) {
   for (std::size_t i = 0; i < jobs.size(); ++i)
     job_of_module.emplace(jobs[i].module_number, i);
   std::unique_ptr<MeasureAhead> ahead;
-  if (!state.reads_modules_plainly() && state.options.reading_threads >= 2 && jobs.size() > 1) {
-    ahead = std::make_unique<MeasureAhead>(state, jobs, state.options.reading_threads);
+  if (!state.reads_modules_plainly() && state.options.reading_threads >= 2) {
+    ahead = std::make_unique<MeasureAhead>(state, jobs, state.options.reading_threads,
+                                           state.options.reading_part_bytes);
   }
 
   FailedIncludes failed;
