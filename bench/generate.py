@@ -24,6 +24,43 @@ import os
 import random
 
 
+# How the statements of a procedure are written: the variable, the lines that
+# open and close an embedded block, and a message continued over two lines.
+CLASSIC = {"var": "LOCALVAR", "field": "CUS:AMOUNT", "embed": "  EMBED('Procedure Code')",
+           "end_embed": "  ENDEMBED",
+           "message": "  MESSAGE('Record ' & LOCALVAR & ' of the file is locked', |"}
+MODERN = {"var": "LocalVar", "field": "CUS:Amount", "embed": '  ! Start of "Procedure Code"',
+          "end_embed": '  ! End of "Procedure Code"',
+          "message": "  MESSAGE('Record ' & LocalVar & ' is locked!', |   ! the text"}
+
+
+def statements(rng, out, lines, style):
+    """Appends statements, comments, embedded blocks, blank and TAB-indented
+    lines and continued messages to `out` until it holds `lines` lines."""
+    var = style["var"]
+    body = 0
+    while len(out) < lines:
+        r = rng.random()
+        if r < 0.15:
+            out.append("  ! Work out the totals of this record before it is shown")
+        elif r < 0.2:
+            n = rng.randint(3, 30)
+            out.append(style["embed"])
+            for i in range(n):
+                out.append(f"    {var} += {i}          ! step {i}")
+            out.append(style["end_embed"])
+        elif r < 0.25:
+            out.append("")
+        elif r < 0.3:
+            out.append(f"\tIF {var} > 100 THEN {var} = 0.")
+        elif r < 0.33:
+            out.append(style["message"])
+            out.append("          'Warning')")
+        else:
+            body += 1
+            out.append(f"  {var} = {var} * {body} + {style['field']}  ! running value")
+
+
 def procedure(rng, name, lines):
     out = [f"{name} PROCEDURE                     ! generated for the benchmark"]
     out.append("LOCALVAR   LONG")
@@ -44,27 +81,7 @@ def procedure(rng, name, lines):
         out.append("           .")
     out.append("  CODE")
     out.append("  INCLUDE('SHARED.INC')")
-    body = 0
-    while len(out) < lines:
-        r = rng.random()
-        if r < 0.15:
-            out.append("  ! Work out the totals of this record before it is shown")
-        elif r < 0.2:
-            n = rng.randint(3, 30)
-            out.append("  EMBED('Procedure Code')")
-            for i in range(n):
-                out.append(f"    LOCALVAR += {i}          ! step {i}")
-            out.append("  ENDEMBED")
-        elif r < 0.25:
-            out.append("")
-        elif r < 0.3:
-            out.append("\tIF LOCALVAR > 100 THEN LOCALVAR = 0.")
-        elif r < 0.33:
-            out.append("  MESSAGE('Record ' & LOCALVAR & ' of the file is locked', |")
-            out.append("          'Warning')")
-        else:
-            body += 1
-            out.append(f"  LOCALVAR = LOCALVAR * {body} + CUS:AMOUNT  ! running value")
+    statements(rng, out, lines, CLASSIC)
     out.append(f"CALC{name[-4:]} ROUTINE")
     out.append("  LOCALVAR = 0")
     return out
@@ -99,27 +116,7 @@ def modern_procedure(rng, name, lines):
     out += ["  CODE", "  GlobalResponse = ThisWindow.Run()", "",
             "ThisWindow.Init PROCEDURE", "ReturnValue BYTE,AUTO", "  CODE",
             "  INCLUDE('SHARED.INC')"]
-    body = 0
-    while len(out) < lines:
-        r = rng.random()
-        if r < 0.15:
-            out.append("  ! Work out the totals of this record before it is shown")
-        elif r < 0.2:
-            n = rng.randint(3, 30)
-            out.append('  ! Start of "Procedure Code"')
-            for i in range(n):
-                out.append(f"    LocalVar += {i}          ! step {i}")
-            out.append('  ! End of "Procedure Code"')
-        elif r < 0.25:
-            out.append("")
-        elif r < 0.3:
-            out.append("\tIF LocalVar > 100 THEN LocalVar = 0.")
-        elif r < 0.33:
-            out.append("  MESSAGE('Record ' & LocalVar & ' is locked!', |   ! the text")
-            out.append("          'Warning')")
-        else:
-            body += 1
-            out.append(f"  LocalVar = LocalVar * {body} + CUS:Amount  ! running value")
+    statements(rng, out, lines, MODERN)
     out += ["  RETURN ReturnValue", "", "ThisWindow.Kill PROCEDURE", "  CODE", "  RETURN 0"]
     return out
 

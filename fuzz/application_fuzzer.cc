@@ -12,7 +12,8 @@
 // with status 2, "Fatal error" at the end of a fatal stop, and the same bytes
 // whether each module is read from its top for every procedure or the
 // remembered reading of the module (made ahead, in parts) is replayed. Every
-// input is also run with --modern, under the same checks.
+// input is also run with --modern, under the same checks, and must give the
+// same bytes whether its modules are measured one by one or ahead, in parts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -170,6 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Application modern = app;
   auto options_end = std::find(modern.words.begin(), modern.words.end(), "--");
   modern.words.insert(options_end, "--modern");
-  check(modern, run_application(modern, quantor::RunOptions{}));
+  Outcome modern_ahead = run_application(modern, replayed);
+  check(modern, modern_ahead);
+  Outcome modern_plain = run_application(modern, plain_way);
+  if (modern_plain.status != modern_ahead.status || modern_plain.output != modern_ahead.output) {
+    broken("--modern: reading modules one by one gives other bytes than reading them ahead",
+           modern_plain);
+  }
   return 0;
 }

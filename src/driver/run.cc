@@ -129,15 +129,6 @@ void read_global_data(RunState& state) {
   }
 }
 
-void add_main_row(RunState& state) {
-  state.procedures.clear_record();
-  state.procedures.record.procedure_name = kMainProcedureName;
-  state.procedures.record.module_number = 1;
-  state.procedures.record.kind = RowKind::kMain;
-  state.procedures.append(state.error);
-  if (state.error.code != kNoError) fatal_error(state, "unexpected error add(modules) ");
-}
-
 // The module files of the procedures to scan, each once, in the order of the
 // scans.
 std::vector<std::string> module_files_to_scan(const RunState& state) {
@@ -209,7 +200,7 @@ int process(RunState& state, JsonRunSummary& summary, RuleSet rules, Console* er
 
     read_map(state);
     read_global_data(state);
-    add_main_row(state);
+    append_main_row(state);
     close_source_file(state);
 
     measure_procedures(state);

@@ -13,6 +13,7 @@
 #include "modern/modern_reader.h"
 #include "modern/work_ahead.h"
 #include "scan/keywords.h"
+#include "scan/map_reader.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"
 #include "text/console.h"
@@ -22,7 +23,7 @@ namespace quantor {
 
 namespace {
 
-constexpr std::size_t kModuleNameWidth = 63;
+constexpr std::size_t kModuleFileWidth = 63;
 
 bool has_source_extension(std::string_view extension) {
   return extension == "CLW" || extension == "CLA" || extension == "INC";
@@ -220,13 +221,7 @@ class Declarations {
       }
     }
     ahead.reset();
-
-    state_.procedures.clear_record();
-    state_.procedures.record.procedure_name = kMainProcedureName;
-    state_.procedures.record.module_number = 1;
-    state_.procedures.record.kind = RowKind::kMain;
-    state_.procedures.append(state_.error);
-    if (state_.error.code != kNoError) fatal_error(state_, "unexpected error add(modules) ");
+    append_main_row(state_);
   }
 
  private:
@@ -336,7 +331,7 @@ ModuleEntry module_entry(RunState& state, std::string_view line, EntryPlace plac
     name = std::string(close == std::string_view::npos ? trim(line.substr(quote + 1))
                                                        : line.substr(quote + 1, close - quote - 1));
   }
-  name = upper(name.substr(0, kModuleNameWidth));
+  name = upper(name.substr(0, kModuleFileWidth));
   entry.file = name;
   if (compare(name, "%CLAPFX%CLA") == 0) {
     entry.status = kStatusInternalFunction;

@@ -92,4 +92,13 @@ void read_map(RunState& state) {
   }
 }
 
+void append_main_row(RunState& state) {
+  state.procedures.clear_record();
+  state.procedures.record.procedure_name = kMainProcedureName;
+  state.procedures.record.module_number = 1;
+  state.procedures.record.kind = RowKind::kMain;
+  state.procedures.append(state.error);
+  if (state.error.code != kNoError) fatal_error(state, "unexpected error add(modules) ");
+}
+
 }  // namespace quantor

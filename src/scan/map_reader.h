@@ -22,6 +22,11 @@ constexpr std::size_t kModuleNameWidth = 18;
 // and reader.
 void read_map(RunState& state);
 
+// Appends the " Main" row (module 1), the row of the main program's own code,
+// after the rows of the MAP. A failed append is a fatal stop.
+// Changes the procedures table.
+void append_main_row(RunState& state);
+
 }  // namespace quantor
 
 #endif  // QUANTOR_SCAN_MAP_READER_H_
