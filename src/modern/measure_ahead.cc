@@ -5,6 +5,8 @@
 
 #include "model/diagnostics.h"
 #include "scan/file_analyser.h"
+#include "scan/keywords.h"
+#include "scan/normaliser.h"
 #include "text/console.h"
 #include "text/text.h"
 
@@ -15,6 +17,36 @@ namespace {
 constexpr std::size_t kDefaultPartBytes = 256 * 1024;
 
 }  // namespace
+
+std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes) {
+  std::vector<std::size_t> starts;
+  if (part_bytes == 0 || bytes.size() < 2 * part_bytes) return starts;
+  std::size_t at = bytes.find('\n', part_bytes - 1);  // the line end before the first start
+  while (at != std::string_view::npos && at + 1 < bytes.size()) {
+    std::size_t start = at + 1;
+    at = bytes.find('\n', start);
+    std::string_view line = bytes.substr(start, at == std::string_view::npos ? at : at - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A procedure header in column 1 that the reader delivers as it stands:
+    // no control byte, no quote, bar, comment or OMIT to look further at.
+    if (line.empty() || line[0] == ' ' || line[0] == '!' ||
+        line.find_first_of("'|!\t\x1A") != std::string_view::npos) {
+      continue;
+    }
+    std::string upper_line = upper(line);
+    if (begins_with(upper_line, "INCLUDE(") || upper_line.find("OMIT(") != std::string::npos) {
+      continue;
+    }
+    std::string label;
+    TokenList tokens;
+    cut_line(fixed_text(upper_line.substr(0, kModernLineWidth), kRecordSize), label, tokens, 1);
+    if (!starts_procedure(tokens[0]) || trim(label).find('.') != std::string_view::npos) continue;
+    starts.push_back(start);
+    if (bytes.size() - start < 2 * part_bytes) break;  // what follows is one part
+    at = bytes.find('\n', start + part_bytes - 1);
+  }
+  return starts;
+}
 
 // What the reading of a module or of a part of one wrote and found.
 struct MeasureAhead::Made {

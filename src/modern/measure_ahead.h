@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "model/run_state.h"
@@ -23,6 +24,11 @@
 #include "modern/work_ahead.h"
 
 namespace quantor {
+
+// Finds where the parts of a module file after the first start: procedure
+// headers the reader delivers as they stand, at or after every `part_bytes`
+// bytes. Empty for a file of less than two parts.
+std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes);
 
 class MeasureAhead {
  public:

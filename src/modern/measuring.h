@@ -67,11 +67,6 @@ struct PartEnding {
   std::optional<std::size_t> first_owner;  // the row position of the first extent, if it has one
 };
 
-// Finds where the parts of a module file after the first start: procedure
-// headers the reader delivers as they stand, at or after every `part_bytes`
-// bytes. Empty for a file of less than two parts.
-std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes);
-
 // Reads the module file of `job` once from its top to its end and hands
 // `sink` every status-0 row of the module: its figures and marks when an
 // extent belongs to it, status 98 when none does, the error code when the
