@@ -42,7 +42,7 @@ std::vector<std::string> row(const std::string& output, const std::string& name)
   return columns;
 }
 
-// The message lines of a run (those before the report that are no progress lines).
+// Whether the output holds `line` followed by CR LF.
 bool has_line(const std::string& output, const std::string& line) {
   return output.find(line + "\r\n") != std::string::npos;
 }
