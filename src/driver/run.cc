@@ -90,12 +90,6 @@ LongOptions take_long_options(std::vector<std::string>& words) {
   return found;
 }
 
-// The console of a JSON run: the text output has nowhere to go.
-class DiscardingConsole : public Console {
- public:
-  void write(std::string_view) override {}
-};
-
 // The platform under a JSON run's file cache: the one it wraps, remembering
 // the last clock value read, so that the document's elapsed time is the time
 // line's.
@@ -151,12 +145,7 @@ void measure_procedures(RunState& state) {
   }
   std::size_t n = state.procedures.count();
   for (std::size_t row_index = 1; row_index <= n; ++row_index) {
-    state.procedures.fetch(row_index, state.error);
-    state.modules.record.module_number = state.procedures.record.module_number;
-    state.modules.fetch_by_module_number(state.error);
-    if (state.error.code != kNoError) fatal_error(state, "internal err srcmod");
-    state.names.source_file_name = state.modules.record.module_file;
-    write_progress_line(state);
+    begin_row(state, row_index);
     if (state.procedures.record.procedure_status == kStatusScanned) scan_procedure(state, readings);
   }
 }

@@ -304,12 +304,6 @@ class Declarations {
     state_.modules.append(state_.error);  // a failed append leaves the row missing
   }
 
-  // A reading made ahead writes nothing.
-  class DiscardingConsole : public Console {
-   public:
-    void write(std::string_view) override {}
-  };
-
   RunState& state_;
   std::unordered_set<std::string> listed_;  // the names of the rows
   std::unordered_map<std::string, std::int16_t> module_by_file_;

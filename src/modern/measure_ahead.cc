@@ -7,45 +7,30 @@
 #include "scan/file_analyser.h"
 #include "scan/keywords.h"
 #include "scan/normaliser.h"
+#include "scan/read_ahead.h"
 #include "text/console.h"
 #include "text/text.h"
 
 namespace quantor {
 
-namespace {
-
-constexpr std::size_t kDefaultPartBytes = 256 * 1024;
-
-}  // namespace
-
 std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes) {
-  std::vector<std::size_t> starts;
-  if (part_bytes == 0 || bytes.size() < 2 * part_bytes) return starts;
-  std::size_t at = bytes.find('\n', part_bytes - 1);  // the line end before the first start
-  while (at != std::string_view::npos && at + 1 < bytes.size()) {
-    std::size_t start = at + 1;
-    at = bytes.find('\n', start);
-    std::string_view line = bytes.substr(start, at == std::string_view::npos ? at : at - start);
+  std::string label;
+  TokenList tokens;
+  return find_part_starts(bytes, part_bytes, [&](std::size_t, std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // A procedure header in column 1 that the reader delivers as it stands:
     // no control byte, no quote, bar, comment or OMIT to look further at.
     if (line.empty() || line[0] == ' ' || line[0] == '!' ||
         line.find_first_of("'|!\t\x1A") != std::string_view::npos) {
-      continue;
+      return false;
     }
     std::string upper_line = upper(line);
     if (begins_with(upper_line, "INCLUDE(") || upper_line.find("OMIT(") != std::string::npos) {
-      continue;
+      return false;
     }
-    std::string label;
-    TokenList tokens;
     cut_line(fixed_text(upper_line.substr(0, kModernLineWidth), kRecordSize), label, tokens, 1);
-    if (!starts_procedure(tokens[0]) || trim(label).find('.') != std::string_view::npos) continue;
-    starts.push_back(start);
-    if (bytes.size() - start < 2 * part_bytes) break;  // what follows is one part
-    at = bytes.find('\n', start + part_bytes - 1);
-  }
-  return starts;
+    return starts_procedure(tokens[0]) && trim(label).find('.') == std::string_view::npos;
+  });
 }
 
 // What the reading of a module or of a part of one wrote and found.
@@ -86,12 +71,6 @@ class KeepingSink : public MeasureSink {
 
  private:
   MeasureAhead::Made& made_;
-};
-
-// The console of a reading made ahead: its lines are kept as messages.
-class DiscardingConsole : public Console {
- public:
-  void write(std::string_view) override {}
 };
 
 // Adds the reading of the part after `made`, which began where `made`
@@ -238,9 +217,7 @@ void MeasureAhead::measure(RunState& state, std::size_t index, FailedIncludes& f
   for (std::size_t i = 0; i < job.rows.size() && i < made.rows.size(); ++i) {
     const ProcedureRecord& row = made.rows[i];
     if (row.procedure_status != kStatusScanned) {
-      state.procedures.fetch(job.rows[i].position, state.error);
-      state.procedures.record.procedure_status = row.procedure_status;
-      state.procedures.write_back(state.error);
+      write_row_status(state, job.rows[i].position, row.procedure_status);
     } else {
       write_row_figures(state, job.rows[i].position, row);
     }

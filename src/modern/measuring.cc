@@ -162,7 +162,7 @@ class ModuleMeasuring : public DeclarationLines {
     hand_over_pending();
     bool comment = compare(token, "!") == 0;
     if (comment) {
-      if (search(kGeneratorPhrase, state_.reader.current_line) > 0) comment_block_generated_ = true;
+      if (holds_generator_phrase()) comment_block_generated_ = true;
     } else {
       comment_block_generated_ = false;
     }
@@ -205,12 +205,16 @@ class ModuleMeasuring : public DeclarationLines {
       RowFigures& row = rows_[static_cast<std::size_t>(owner_)];
       row.measured = true;
       add32(row.figures.line_count, 1);
-      if (comment_block_generated_ || search(kGeneratorPhrase, state_.reader.current_line) > 0) {
+      if (comment_block_generated_ || holds_generator_phrase()) {
         row.generated = true;
       }
     }
     comment_block_generated_ = false;
     return true;
+  }
+
+  bool holds_generator_phrase() const {
+    return current_text(state_).find(kGeneratorPhrase) != std::string_view::npos;
   }
 
   // The owner of a method's extent: the extent that declared a local class of
@@ -309,9 +313,7 @@ class TablesSink : public MeasureSink {
  public:
   void file_row(RunState& state) override { add_file_row(state); }
   void row_status(RunState& state, std::size_t position, std::int16_t status) override {
-    state.procedures.fetch(position, state.error);
-    state.procedures.record.procedure_status = status;
-    state.procedures.write_back(state.error);
+    write_row_status(state, position, status);
   }
   void row_figures(RunState& state, std::size_t position, const ProcedureRecord& f) override {
     write_row_figures(state, position, f);
@@ -319,6 +321,12 @@ class TablesSink : public MeasureSink {
 };
 
 }  // namespace
+
+void write_row_status(RunState& state, std::size_t position, std::int16_t status) {
+  state.procedures.fetch(position, state.error);
+  state.procedures.record.procedure_status = status;
+  state.procedures.write_back(state.error);
+}
 
 void write_row_figures(RunState& state, std::size_t position, const ProcedureRecord& f) {
   state.procedures.fetch(position, state.error);

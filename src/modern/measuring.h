@@ -92,6 +92,9 @@ void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& faile
 // Writes the counters and marks of `f` into row `position` of the procedures table.
 void write_row_figures(RunState& state, std::size_t position, const ProcedureRecord& f);
 
+// Writes `status` into row `position` of the procedures table.
+void write_row_status(RunState& state, std::size_t position, std::int16_t status);
+
 }  // namespace quantor
 
 #endif  // QUANTOR_MODERN_MEASURING_H_

@@ -107,9 +107,8 @@ void ModernReader::follow_include(const std::string& line) {
     return;
   }
   if (is_never_read(name)) return;
-  std::string upper_name = upper(name);
   const bool once = blank_free(code_part(line)).find(",ONCE") != std::string::npos;
-  if (once && opened_.count(upper_name) != 0) return;
+  if (once && opened_.count(name) != 0) return;
   if (files_.size() > kMaxOpenIncludes) {
     if (measuring()) write_message(state_, "include nested too deep =", name);
     return;
@@ -117,14 +116,14 @@ void ModernReader::follow_include(const std::string& line) {
   TextFile include;
   include.open(name, state_.platform, state_.error);
   if (state_.error.code != kNoError) {
-    if (measuring() && failed_->names.insert(upper_name).second) {
-      if (failed_->told != nullptr) failed_->told->emplace_back(state_.messages.size(), upper_name);
+    if (measuring() && failed_->names.insert(name).second) {
+      if (failed_->told != nullptr) failed_->told->emplace_back(state_.messages.size(), name);
       write_message(state_, "include not found =", name);
     }
     return;
   }
-  if (once) once_opened_.push_back(upper_name);
-  opened_.insert(upper_name);
+  if (once) once_opened_.push_back(name);
+  opened_.insert(name);
   files_.push_back(std::move(include));
   ++includes_opened_;
   if (measuring()) add32(state_.effort_points, state_.weights.include_weight);

@@ -40,13 +40,8 @@ bool process_modern(RunState& state) {
   std::unordered_set<std::int16_t> measured;
   std::size_t n = state.procedures.count();
   for (std::size_t row_index = 1; row_index <= n; ++row_index) {
-    state.procedures.fetch(row_index, state.error);
+    begin_row(state, row_index);
     const std::int16_t module = state.procedures.record.module_number;
-    state.modules.record.module_number = module;
-    state.modules.fetch_by_module_number(state.error);
-    if (state.error.code != kNoError) fatal_error(state, "internal err srcmod");
-    state.names.source_file_name = state.modules.record.module_file;
-    write_progress_line(state);
     if (state.procedures.record.procedure_status != kStatusScanned) continue;
     if (!measured.insert(module).second) continue;
     std::size_t job = job_of_module.at(module);

@@ -13,33 +13,44 @@
 
 namespace quantor {
 
-std::vector<std::size_t> part_starts(const TextFile& file, std::size_t part_bytes) {
+std::vector<std::size_t> find_part_starts(
+    std::string_view bytes, std::size_t part_bytes,
+    const std::function<bool(std::size_t, std::string_view)>& is_start) {
   std::vector<std::size_t> starts;
-  std::string_view bytes = file.bytes();
-  if (bytes.size() < 2 * part_bytes) return starts;
-  TextFile probe = file;
-  std::string line(kRecordSize, ' ');
-  std::string label;
-  TokenList tokens;
+  if (part_bytes == 0 || bytes.size() < 2 * part_bytes) return starts;
   std::size_t at = bytes.find('\n', part_bytes - 1);  // the line end before the first start
   while (at != std::string_view::npos && at + 1 < bytes.size()) {
     std::size_t start = at + 1;
     at = bytes.find('\n', start);
-    char first = bytes[start];
-    if (first == ' ' || first == '!' || static_cast<unsigned char>(first) < 0x20) continue;
-    probe.seek(start);
-    TextFile::PlainLine plain;
-    if (!probe.peek_plain_line(plain)) continue;
-    std::fill(line.begin(), line.end(), ' ');
-    upper_copy(plain.text, line.data());
-    if (!delivered_as_read(trim(std::string_view(line).substr(0, plain.text.size())))) continue;
-    cut_line(line, label, tokens, 1);
-    if (!starts_procedure(tokens[0])) continue;
+    std::string_view line =
+        at == std::string_view::npos ? bytes.substr(start) : bytes.substr(start, at - start);
+    if (!is_start(start, line)) continue;
     starts.push_back(start);
     if (bytes.size() - start < 2 * part_bytes) break;  // what follows is one part
     at = bytes.find('\n', start + part_bytes - 1);
   }
   return starts;
+}
+
+std::vector<std::size_t> part_starts(const TextFile& file, std::size_t part_bytes) {
+  TextFile probe = file;
+  std::string line(kRecordSize, ' ');
+  std::string label;
+  TokenList tokens;
+  return find_part_starts(file.bytes(), part_bytes, [&](std::size_t start, std::string_view text) {
+    char first = text.empty() ? '\n' : text[0];
+    if (first == ' ' || first == '!' || static_cast<unsigned char>(first) < 0x20) return false;
+    probe.seek(start);
+    TextFile::PlainLine plain;
+    if (!probe.peek_plain_line(plain)) return false;
+    std::fill(line.begin(), line.end(), ' ');
+    upper_copy(plain.text, line.data());
+    if (!delivered_as_read(trim(std::string_view(line).substr(0, plain.text.size())))) {
+      return false;
+    }
+    cut_line(line, label, tokens, 1);
+    return starts_procedure(tokens[0]);
+  });
 }
 
 bool join_part(ModuleReading& reading, ModuleReading& next) {

@@ -8,9 +8,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +31,15 @@ constexpr std::size_t kDefaultPartBytes = 256 * 1024;
 // reading checks each start as it reaches it, so a start that is no line of
 // the reading (inside an omitted block, say) only costs a part read in vain.
 std::vector<std::size_t> part_starts(const TextFile& file, std::size_t part_bytes);
+
+// The walk that part_starts() and the Windows-era reading share: the first
+// line at or after every `part_bytes` bytes from the previous start (from the
+// top for the first) that `is_start` accepts, given the line's position and
+// its bytes up to, not including, its LF; a start that leaves less than two
+// parts after it is the last. Empty for a file of less than two parts.
+std::vector<std::size_t> find_part_starts(
+    std::string_view bytes, std::size_t part_bytes,
+    const std::function<bool(std::size_t, std::string_view)>& is_start);
 
 // Adds to `reading`, which stopped where `next` began, the reading `next`,
 // moving every mark of `next` on by what `reading` wrote and added. False

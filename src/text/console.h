@@ -55,6 +55,13 @@ class StdoutConsole : public Console {
   std::string failure_;
 };
 
+// A console that writes nothing: for a run whose text output has nowhere to
+// go (a JSON run) and for readings made ahead, which keep their lines.
+class DiscardingConsole : public Console {
+ public:
+  void write(std::string_view) override {}
+};
+
 // Standard error, for the hints that are no part of the output; written at once.
 class StderrConsole : public Console {
  public:
