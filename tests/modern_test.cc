@@ -24,34 +24,9 @@ RunResult run_modern(const Files& files, std::vector<std::string> words = {"--mo
   return run_in_memory(words, platform);
 }
 
-// The columns of row `name` in the procedure table (Lines to Gen), or its
-// status text; empty when the table has no such row.
-std::vector<std::string> row(const std::string& output, const std::string& name) {
-  std::string prefix = (name + std::string(20, ' ')).substr(0, 20);
-  std::size_t at = output.find("\r\n" + prefix);
-  if (at == std::string::npos) return {};
-  std::string line = output.substr(at + 2 + 20, output.find('\r', at + 2) - at - 22);
-  if (line.size() > 0 && line[0] == ' ' &&
-      line.find_first_not_of(" 0123456789,#YN") != std::string::npos) {
-    return {std::string(line.substr(1))};  // a status text
-  }
-  std::vector<std::string> columns;
-  std::istringstream words(line);
-  for (std::string word; words >> word;)
-    columns.push_back(word);
-  return columns;
-}
-
 // Whether the output holds `line` followed by CR LF.
 bool has_line(const std::string& output, const std::string& line) {
   return output.find(line + "\r\n") != std::string::npos;
-}
-
-std::size_t count_of(const std::string& output, const std::string& text) {
-  std::size_t n = 0;
-  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-    ++n;
-  return n;
 }
 
 using Columns = std::vector<std::string>;
@@ -71,7 +46,7 @@ TEST(ModernRun, TheMainFileIsNamedWhole) {
                                 {"EmployeesApp.txt", "--modern"});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(has_line(result.output, " Processing EMPLOYEESAPP.CLW"));
-  EXPECT_EQ(row(result.output, " Main"),
+  EXPECT_EQ(report_row(result.output, " Main"),
             (Columns{"1", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
 }
 
@@ -87,7 +62,7 @@ TEST(ModernRun, ContinuedLinesJoinOnlyAtABarOutsideLiteralsAndComments) {
                                   "  X = 'A|'\n"
                                   "  Y = 1\n"}});
   // The header, CODE, the joined MESSAGE line, and the two assignments.
-  EXPECT_EQ(row(result.output, "WORK"),
+  EXPECT_EQ(report_row(result.output, "WORK"),
             (Columns{"5", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
 }
 
@@ -120,9 +95,9 @@ TEST(ModernRun, MethodsCountForTheProcedureThatDeclaredTheirClass) {
                    "  CODE\n"}});
   // Work: its header, the 3 class lines, CODE; the method's 3 lines; the
   // 2 lines of Nowhere.Kill, whose extent follows the method's.
-  EXPECT_EQ(row(result.output, "WORK"),
+  EXPECT_EQ(report_row(result.output, "WORK"),
             (Columns{"10", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
-  EXPECT_EQ(row(result.output, "HELPER"),
+  EXPECT_EQ(report_row(result.output, "HELPER"),
             (Columns{"2", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
 }
 
@@ -151,13 +126,13 @@ TEST(ModernRun, ModuleEntriesGiveTheirStatuses) {
                                   "  END\n"
                                   "  CODE\n"},
                                  {"LIB.CLW", "  MEMBER('APP')\nLib1 PROCEDURE\n  CODE\n"}});
-  EXPECT_EQ(row(result.output, "INNER"), (Columns{"Internal Clarion or C function."}));
-  EXPECT_EQ(row(result.output, "BEEP"), (Columns{"Lib or DLL - not processed"}));
-  EXPECT_EQ(row(result.output, "TOOL"), (Columns{"Lib or DLL - not processed"}));
-  EXPECT_EQ(row(result.output, "DECL"), (Columns{"Lib or DLL - not processed"}));
-  EXPECT_EQ(row(result.output, "LIB1"),
+  EXPECT_EQ(report_row(result.output, "INNER"), (Columns{"Internal Clarion or C function."}));
+  EXPECT_EQ(report_row(result.output, "BEEP"), (Columns{"Lib or DLL - not processed"}));
+  EXPECT_EQ(report_row(result.output, "TOOL"), (Columns{"Lib or DLL - not processed"}));
+  EXPECT_EQ(report_row(result.output, "DECL"), (Columns{"Lib or DLL - not processed"}));
+  EXPECT_EQ(report_row(result.output, "LIB1"),
             (Columns{"2", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
-  EXPECT_EQ(row(result.output, "GONE"), (Columns{"Source file not found "}));
+  EXPECT_EQ(report_row(result.output, "GONE"), (Columns{"Source file not found "}));
   EXPECT_TRUE(has_line(result.output,
                        "mod=LIB1 6 LIB.CLW                  \rmod=GONE 7 GONE.CLW"
                        "                  \rGONE.CLW:open=File Not Found" +
@@ -177,10 +152,10 @@ TEST(ModernRun, PrototypesAreListedOnceAndTypesNotAtAll) {
                                   "END\n"  // in column 1: a label, so a prototype
                                   "  END\n"
                                   "  CODE\n"}});
-  EXPECT_EQ(row(result.output, "NEXTREALSTOP"), (Columns{"Label not found in source."}));
-  EXPECT_EQ(row(result.output, "INDENTED"), (Columns{"Label not found in source."}));
-  EXPECT_EQ(row(result.output, "END"), (Columns{"Label not found in source."}));
-  EXPECT_TRUE(row(result.output, "CALLBACK").empty());
+  EXPECT_EQ(report_row(result.output, "NEXTREALSTOP"), (Columns{"Label not found in source."}));
+  EXPECT_EQ(report_row(result.output, "INDENTED"), (Columns{"Label not found in source."}));
+  EXPECT_EQ(report_row(result.output, "END"), (Columns{"Label not found in source."}));
+  EXPECT_TRUE(report_row(result.output, "CALLBACK").empty());
   EXPECT_TRUE(has_line(
       result.output, "Procs=   4    Totals     1     0    0     0     0     0     0   0   0   0"));
 }
@@ -205,10 +180,10 @@ TEST(ModernRun, GlobalClassesWithMethodsAreRowsOfTheirModule) {
                                   "Dict.Init PROCEDURE\n"
                                   "  CODE\n"
                                   "  SELF.Count = 0\n"}});
-  EXPECT_EQ(row(result.output, "DICT"),
+  EXPECT_EQ(report_row(result.output, "DICT"),
             (Columns{"3", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
-  EXPECT_TRUE(row(result.output, "EXT").empty());
-  EXPECT_TRUE(row(result.output, "BARE").empty());
+  EXPECT_TRUE(report_row(result.output, "EXT").empty());
+  EXPECT_TRUE(report_row(result.output, "BARE").empty());
   EXPECT_TRUE(has_line(result.output,
                        "mod=DICT 2 DICT.CLW                  \rmod= Main 1 APP.CLW"
                        "                  \r"));
@@ -231,7 +206,7 @@ TEST(ModernRun, IncludesAreFollowedNestedAndOnce) {
                                  {"B.INC", "B1 LONG\n"},
                                  {"C.INC", "C1 LONG\n"}});
   // The header, A1, C1, B1 and CODE; three include files opened: 21 points.
-  EXPECT_EQ(row(result.output, "WORK"),
+  EXPECT_EQ(report_row(result.output, "WORK"),
             (Columns{"5", "0", "0", "0", "0", "3", "0", "N", "N", "N"}));
   EXPECT_EQ(count_of(result.output, "include not found = NOPE.INC\r\n"), 1U);
   EXPECT_TRUE(has_line(result.output, "bad include name INCLUDE('')"));
@@ -239,15 +214,16 @@ TEST(ModernRun, IncludesAreFollowedNestedAndOnce) {
   EXPECT_TRUE(has_line(result.output, "Programming Hours = 0.6125"));
 }
 
-TEST(ModernRun, AnIncludeFileThatIncludesItselfStopsEightDeep) {
+TEST(ModernRun, AnIncludeFileThatIncludesItselfIsReadOnce) {
   RunResult result = run_modern(
       {{"APP.CLW", kMain},
        {"APP001.CLW", "  MEMBER('APP')\nWork PROCEDURE\n  INCLUDE('SELF.INC')\n  CODE\n"},
        {"SELF.INC", "  INCLUDE('SELF.INC')\nS LONG\n"}});
   EXPECT_EQ(count_of(result.output, "include nested too deep = SELF.INC\r\n"), 1U);
-  // The header, the S line of each of the 8 open copies, and CODE.
-  EXPECT_EQ(row(result.output, "WORK"),
-            (Columns{"10", "0", "0", "0", "0", "8", "0", "N", "N", "N"}));
+  // SELF.INC is open when it names itself, so it is not opened again: the
+  // header, its S line once, and CODE; one include.
+  EXPECT_EQ(report_row(result.output, "WORK"),
+            (Columns{"3", "0", "0", "0", "0", "1", "0", "N", "N", "N"}));
 }
 
 TEST(ModernRun, OmitStartsOnlyInTheCodePart) {
@@ -264,7 +240,7 @@ TEST(ModernRun, OmitStartsOnlyInTheCodePart) {
                                   "  ** the end\n"
                                   "  Y = 1\n"}});
   // Header, CODE, X, the comment, the terminator line and Y; generated.
-  Columns work = row(result.output, "WORK");
+  Columns work = report_row(result.output, "WORK");
   ASSERT_EQ(work.size(), 10U);
   EXPECT_EQ(work[0], "6");
   EXPECT_EQ(work[1], "1");
@@ -314,13 +290,13 @@ TEST(ModernRun, MarksFilesAndEmbeddedBlocksOfAnExtent) {
                    "  END\n"
                    "  CODE\n"}});
   // Work: header, Resizer, 2 window lines, 4 FILE lines, CODE, 3 block lines.
-  Columns work = row(result.output, "WORK");
+  Columns work = report_row(result.output, "WORK");
   ASSERT_EQ(work.size(), 10U);
   EXPECT_EQ((Columns{work[0], work[1], work[3], work[4], work[7], work[8], work[9]}),
             (Columns{"12", "2", "1", "1", "Y", "N", "Y"}));
-  EXPECT_EQ(row(result.output, "PRINT"),
+  EXPECT_EQ(report_row(result.output, "PRINT"),
             (Columns{"4", "0", "0", "0", "0", "0", "0", "N", "Y", "N"}));
-  EXPECT_EQ(row(result.output, "NEVER"), (Columns{"Label not found in source."}));
+  EXPECT_EQ(report_row(result.output, "NEVER"), (Columns{"Label not found in source."}));
   EXPECT_TRUE(has_line(result.output,
                        "CUSTOMERS          TOPSPEED       1      1      2      1      1      0"));
   EXPECT_TRUE(has_line(result.output,
@@ -338,8 +314,8 @@ TEST(ModernRun, AModuleThatCannotBeOpenedIsToldOnceForAllItsRows) {
                                   "  END\n"
                                   "  CODE\n"}});
   EXPECT_EQ(count_of(result.output, "GONE.CLW:open=File Not Found"), 1U);
-  EXPECT_EQ(row(result.output, "ONE"), (Columns{"Source file not found "}));
-  EXPECT_EQ(row(result.output, "TWO"), (Columns{"Source file not found "}));
+  EXPECT_EQ(report_row(result.output, "ONE"), (Columns{"Source file not found "}));
+  EXPECT_EQ(report_row(result.output, "TWO"), (Columns{"Source file not found "}));
 }
 
 TEST(ModernRun, HostileStructuresEndInRowsNotInHangs) {
@@ -363,7 +339,7 @@ TEST(ModernRun, HostileStructuresEndInRowsNotInHangs) {
       run_modern({{"APP.CLW", kMain},
                   {"APP001.CLW", "  MEMBER('APP')\nOpen CLASS\nWork PROCEDURE\n  CODE\n"}});
   EXPECT_EQ(unclosed.status, 0);
-  EXPECT_EQ(row(unclosed.output, "WORK"), (Columns{"Label not found in source."}));
+  EXPECT_EQ(report_row(unclosed.output, "WORK"), (Columns{"Label not found in source."}));
 }
 
 TEST(ModernRun, TheClassicRunHintsAtWindowsEraSourcesOnStandardError) {

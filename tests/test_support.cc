@@ -210,4 +210,27 @@ std::string visible(const std::string& bytes) {
   return out;
 }
 
+std::vector<std::string> report_row(const std::string& output, const std::string& name) {
+  std::string prefix = (name + std::string(20, ' ')).substr(0, 20);
+  std::size_t at = output.find("\r\n" + prefix);
+  if (at == std::string::npos) return {};
+  std::string line = output.substr(at + 2 + 20, output.find('\r', at + 2) - at - 22);
+  if (line.size() > 0 && line[0] == ' ' &&
+      line.find_first_not_of(" 0123456789,#YN") != std::string::npos) {
+    return {std::string(line.substr(1))};  // a status text
+  }
+  std::vector<std::string> columns;
+  std::istringstream words(line);
+  for (std::string word; words >> word;)
+    columns.push_back(word);
+  return columns;
+}
+
+std::size_t count_of(const std::string& output, const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+    ++n;
+  return n;
+}
+
 }  // namespace quantor::testing

@@ -46,6 +46,13 @@ std::string read_file(const std::string& path);
 // by "XX:XX:XX", so that reports of different runs compare equal.
 std::string mask_processing_time(std::string output);
 
+// The columns of row `name` in the procedure table (Lines to Gen), or its
+// status text; empty when the table has no such row.
+std::vector<std::string> report_row(const std::string& output, const std::string& name);
+
+// How many times `text` stands in `output` (overlapping ones counted).
+std::size_t count_of(const std::string& output, const std::string& text);
+
 // Output bytes made readable for failure messages: CR, LF and FF shown as
 // \r, \n and \f, other control bytes as \xNN.
 std::string visible(const std::string& bytes);

@@ -41,7 +41,8 @@ struct MeasureAhead::Made {
     FileRecord row;
   };
   std::vector<std::string> messages;  // every line the reading wrote, in order
-  std::vector<std::pair<std::size_t, std::string>> failed_includes;  // message index, name
+  // The messages of `messages` written once per run: their index and key.
+  std::vector<std::pair<std::size_t, std::string>> once_messages;
   std::vector<FileRow> files;
   // Every row of the module, in the job's order: its status, and its figures
   // when the status is 0.
@@ -77,8 +78,8 @@ class KeepingSink : public MeasureSink {
 // stopped, to `made`.
 void append_part(MeasureAhead::Made& made, MeasureAhead::Made&& next) {
   const std::size_t before = made.messages.size();
-  for (auto& failure : next.failed_includes)
-    made.failed_includes.emplace_back(failure.first + before, std::move(failure.second));
+  for (auto& once : next.once_messages)
+    made.once_messages.emplace_back(once.first + before, std::move(once.second));
   for (auto& file : next.files)
     made.files.push_back(
         MeasureAhead::Made::FileRow{file.messages_before + before, std::move(file.row)});
@@ -139,13 +140,13 @@ MeasureAhead::Made MeasureAhead::make(const Item& item) {
   RunState scratch(console, platform_);
   scratch.weights = weights_;
   scratch.options.keep_messages = true;
-  FailedIncludes failed;
-  failed.told = &made.failed_includes;
+  OnceMessages once;
+  once.noted = &made.once_messages;
   KeepingSink sink(made);
   const std::vector<std::size_t>& starts = starts_[item.job];
   MeasurePart part{item.part == 0 ? 0 : starts[item.part - 1], starts.empty() ? nullptr : &starts};
   try {
-    measure_module_part(scratch, jobs_[item.job], part, failed, sink, made.ending);
+    measure_module_part(scratch, jobs_[item.job], part, once, sink, made.ending);
   } catch (const RunEnded&) {
     made.fatal = true;
   }
@@ -154,7 +155,7 @@ MeasureAhead::Made MeasureAhead::make(const Item& item) {
   return made;
 }
 
-void MeasureAhead::measure(RunState& state, std::size_t index, FailedIncludes& failed) {
+void MeasureAhead::measure(RunState& state, std::size_t index, OnceMessages& once) {
   const std::size_t first = first_item_[index];
   Made made = work_->take(first);
   // The later parts, joined where the reading before reached them as they
@@ -190,14 +191,15 @@ void MeasureAhead::measure(RunState& state, std::size_t index, FailedIncludes& f
     made.ending = std::move(ending);
   }
   if (!joined) {
-    measure_module(state, jobs_[index], failed);
+    measure_module(state, jobs_[index], once);
     return;
   }
 
   // The message lines in order, each file row after the lines written before
-  // it was read, and the lines of include files that failed before left out.
+  // it was read, and the lines written once per run whose key met an earlier
+  // module left out.
   std::size_t file = 0;
-  std::size_t failure = 0;
+  std::size_t noted = 0;
   const std::size_t last = made.messages.size();
   for (std::size_t k = 0; k <= last; ++k) {
     for (; file < made.files.size() && made.files[file].messages_before == k; ++file) {
@@ -206,10 +208,10 @@ void MeasureAhead::measure(RunState& state, std::size_t index, FailedIncludes& f
     }
     if (k == last) break;
     if (made.fatal && k + 1 == last) fatal_stop(state);  // its "Fatal error"
-    if (failure < made.failed_includes.size() && made.failed_includes[failure].first == k) {
-      bool first_failure = failed.names.insert(made.failed_includes[failure].second).second;
-      ++failure;
-      if (!first_failure) continue;
+    if (noted < made.once_messages.size() && made.once_messages[noted].first == k) {
+      bool first_time = once.keys.insert(made.once_messages[noted].second).second;
+      ++noted;
+      if (!first_time) continue;
     }
     write_message_line(state, std::move(made.messages[k]));
   }

@@ -44,11 +44,11 @@ class MeasureAhead {
 
   // Gives the run what the reading of job `index` wrote and found, waiting
   // for it while workers make it, or reads the module now when its parts do
-  // not join or were not made: the message lines (without those of include
-  // files that failed before, in `failed`), the files-table rows where the
-  // reading read them, the rows' figures and the points; the fatal stop where
-  // the reading ended in one.
-  void measure(RunState& state, std::size_t index, FailedIncludes& failed);
+  // not join or were not made: the message lines (without those written once
+  // per run whose key met an earlier module, in `once`), the files-table rows
+  // where the reading read them, the rows' figures and the points; the fatal
+  // stop where the reading ended in one.
+  void measure(RunState& state, std::size_t index, OnceMessages& once);
 
   struct Made;
 

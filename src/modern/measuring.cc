@@ -31,11 +31,11 @@ struct RowFigures {
 
 class ModuleMeasuring : public DeclarationLines {
  public:
-  ModuleMeasuring(RunState& state, const ModuleJob& job, FailedIncludes& failed, MeasureSink& sink,
+  ModuleMeasuring(RunState& state, const ModuleJob& job, OnceMessages& once, MeasureSink& sink,
                   const MeasurePart& part = {}, PartEnding* ending = nullptr)
       : state_(state),
         job_(job),
-        reader_(state, &failed),
+        reader_(state, &once),
         sink_(sink),
         part_(part),
         ending_(ending) {}
@@ -364,19 +364,18 @@ std::vector<ModuleJob> module_jobs(const RunState& state) {
   return jobs;
 }
 
-void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed,
-                    MeasureSink& sink) {
-  ModuleMeasuring(state, job, failed, sink).measure();
+void measure_module(RunState& state, const ModuleJob& job, OnceMessages& once, MeasureSink& sink) {
+  ModuleMeasuring(state, job, once, sink).measure();
 }
 
 void measure_module_part(RunState& state, const ModuleJob& job, const MeasurePart& part,
-                         FailedIncludes& failed, MeasureSink& sink, PartEnding& ending) {
-  ModuleMeasuring(state, job, failed, sink, part, &ending).measure();
+                         OnceMessages& once, MeasureSink& sink, PartEnding& ending) {
+  ModuleMeasuring(state, job, once, sink, part, &ending).measure();
 }
 
-void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed) {
+void measure_module(RunState& state, const ModuleJob& job, OnceMessages& once) {
   TablesSink tables;
-  measure_module(state, job, failed, tables);
+  measure_module(state, job, once, tables);
 }
 
 }  // namespace quantor

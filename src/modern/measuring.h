@@ -72,22 +72,21 @@ struct PartEnding {
 // extent belongs to it, status 98 when none does, the error code when the
 // file cannot be opened (the file-error line is written once), and every
 // labelled FILE declaration. Adds the points of the include files it opens
-// and of the embedded blocks of owned extents; names each failed include
-// once in `failed`. In trace mode every non-blank line is shown as it is cut.
+// and of the embedded blocks of owned extents; writes each message of
+// `once` the first time its key meets it. In trace mode every non-blank line is shown as it is cut.
 // Reads the platform and weights; changes reader, names, effort_points,
 // embed_line_counter, messages, error and the files-table record.
-void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed,
-                    MeasureSink& sink);
+void measure_module(RunState& state, const ModuleJob& job, OnceMessages& once, MeasureSink& sink);
 
 // The same for one part of the module file: the rows that no extent of the
 // part measured are handed over with status 98 too; `ending` tells how the
 // part began and ended.
 void measure_module_part(RunState& state, const ModuleJob& job, const MeasurePart& part,
-                         FailedIncludes& failed, MeasureSink& sink, PartEnding& ending);
+                         OnceMessages& once, MeasureSink& sink, PartEnding& ending);
 
 // The same, with the run's own tables as the sink: the files table gets the
 // rows (a full table is a fatal stop) and the procedures table the figures.
-void measure_module(RunState& state, const ModuleJob& job, FailedIncludes& failed);
+void measure_module(RunState& state, const ModuleJob& job, OnceMessages& once);
 
 // Writes the counters and marks of `f` into row `position` of the procedures table.
 void write_row_figures(RunState& state, std::size_t position, const ProcedureRecord& f);

@@ -39,13 +39,14 @@ std::string include_name(std::string_view line) {
 
 }  // namespace
 
-ModernReader::ModernReader(RunState& state, FailedIncludes* failed)
-    : state_(state), failed_(failed) {}
+ModernReader::ModernReader(RunState& state, OnceMessages* once) : state_(state), once_(once) {}
 
 std::int16_t ModernReader::open(const std::string& name) {
   files_.clear();
+  file_names_.assign(1, upper(name));
   opened_.clear();
   once_opened_.clear();
+  includes_in_reading_ = 0;
   TextFile source;
   source.open(name, state_.platform, state_.error);
   if (state_.error.code != kNoError) return state_.error.code;
@@ -56,8 +57,11 @@ std::int16_t ModernReader::open(const std::string& name) {
 bool ModernReader::read_physical_line(std::string& line) {
   ++physical_reads_;
   while (!files_.empty()) {
+    const std::size_t position = files_.back().position();
     if (files_.back().read_whole(line, read_error_)) {
       upper_in_place(line, line.size());
+      last_read_file_ = files_.size() - 1;
+      last_read_position_ = position;
       return true;
     }
     files_.back().close(read_error_);  // an include file ends: its includer goes on
@@ -99,31 +103,54 @@ bool ModernReader::join_continued(std::string& line) {
   }
 }
 
-void ModernReader::follow_include(const std::string& line) {
+void ModernReader::write_once(std::string key, std::string_view first, std::string_view second) {
+  if (!measuring() || !once_->keys.insert(key).second) return;
+  if (once_->noted != nullptr) once_->noted->emplace_back(state_.messages.size(), std::move(key));
+  write_message(state_, first, second);
+}
+
+bool ModernReader::is_open(const std::string& name) const {
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (file_names_[i] == name) return true;
+  }
+  return false;
+}
+
+// Follows the INCLUDE statement `line`, whose first physical line began at
+// `position` of open file number `file`. A file open already is not opened
+// again, so that a file including itself, directly or through others, is
+// read once; and one reading opens a bounded number of include files.
+void ModernReader::follow_include(const std::string& line, std::size_t file, std::size_t position) {
   std::string name = include_name(skip_white_space(line));
   state_.names.include_file_name = name;
   if (is_blank(name)) {
-    if (measuring()) write_line_message("bad include name", line);
+    // Once per place, as an include file may be read many times.
+    write_once("bad include name\n" + file_names_[file] + '\n' + std::to_string(position),
+               "bad include name", line.substr(0, kModernLineWidth));
     return;
   }
   if (is_never_read(name)) return;
   const bool once = blank_free(code_part(line)).find(",ONCE") != std::string::npos;
   if (once && opened_.count(name) != 0) return;
-  if (files_.size() > kMaxOpenIncludes) {
-    if (measuring()) write_message(state_, "include nested too deep =", name);
+  if (files_.size() > kMaxOpenIncludes || is_open(name)) {
+    write_once("include nested too deep =\n" + name, "include nested too deep =", name);
+    return;
+  }
+  if (includes_in_reading_ >= kMaxIncludesPerReading) {
+    write_once("too many includes =\n" + name, "too many includes =", name);
     return;
   }
   TextFile include;
   include.open(name, state_.platform, state_.error);
   if (state_.error.code != kNoError) {
-    if (measuring() && failed_->names.insert(name).second) {
-      if (failed_->told != nullptr) failed_->told->emplace_back(state_.messages.size(), name);
-      write_message(state_, "include not found =", name);
-    }
+    write_once("include not found =\n" + name, "include not found =", name);
     return;
   }
   if (once) once_opened_.push_back(name);
   opened_.insert(name);
+  ++includes_in_reading_;
+  file_names_.resize(files_.size());
+  file_names_.push_back(name);
   files_.push_back(std::move(include));
   ++includes_opened_;
   if (measuring()) add32(state_.effort_points, state_.weights.include_weight);
@@ -174,9 +201,12 @@ bool ModernReader::next_line(bool fill) {
   line_start_ = from_source ? files_.front().position() : 0;
   std::string& line = scratch_;
   for (;;) {
-    if (!read_physical_line(line) || !join_continued(line)) return false;
+    if (!read_physical_line(line)) return false;
+    const std::size_t file = last_read_file_;
+    const std::size_t position = last_read_position_;
+    if (!join_continued(line)) return false;
     if (begins_with(skip_white_space(line), "INCLUDE(")) {
-      follow_include(line);
+      follow_include(line, file, position);
       continue;  // the next line is examined like any other
     }
     std::size_t omit = find_in_code(line, "OMIT(");

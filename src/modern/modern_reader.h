@@ -23,23 +23,28 @@ constexpr std::size_t kModernLineWidth = 255;
 // Include files open at once, the source file not counted.
 constexpr std::size_t kMaxOpenIncludes = 8;
 
-// The include files that could not be opened in the measuring readings of a
-// run: each name's first failure writes "include not found =", later ones
-// write nothing.
-struct FailedIncludes {
-  std::unordered_set<std::string> names;  // upper-cased
-  // When set, each first failure is noted with the number of message lines
-  // written before its own: a reading made ahead keeps them, so that the run
-  // can leave out the lines of the names that failed in an earlier module.
-  std::vector<std::pair<std::size_t, std::string>>* told = nullptr;
+// Include files that one reading opens at most.
+constexpr std::size_t kMaxIncludesPerReading = 1000;
+
+// The messages of a run's measuring readings that are written only the first
+// time their key meets them, so that an include file read again and again
+// cannot multiply the output: an include name's "include not found =",
+// "include nested too deep =" and "too many includes =", and the "bad include
+// name" of one line of one file.
+struct OnceMessages {
+  std::unordered_set<std::string> keys;
+  // When set, each message written is noted with its key and the number of
+  // message lines written before its own: a reading made ahead keeps them, so
+  // that the run can leave out the lines whose key met an earlier module.
+  std::vector<std::pair<std::size_t, std::string>>* noted = nullptr;
 };
 
 class ModernReader {
  public:
   // A measuring reader writes its messages, adds 7 effort points per include
-  // file it opens and names each failed include once (in `failed`); a
-  // declarations reader (`failed` null) writes and adds nothing.
-  ModernReader(RunState& state, FailedIncludes* failed);
+  // file it opens and writes each message of `once` the first time its key
+  // meets it; a declarations reader (`once` null) writes and adds nothing.
+  ModernReader(RunState& state, OnceMessages* once);
 
   // Opens `name` as the source file of a new reading (no include file open).
   // Returns 0 or the error code of the failed open (also in the error state).
@@ -81,17 +86,25 @@ class ModernReader {
   bool skipped_generated() const { return skipped_generated_; }
 
  private:
-  bool measuring() const { return failed_ != nullptr; }
+  bool measuring() const { return once_ != nullptr; }
   bool read_physical_line(std::string& line);
   bool join_continued(std::string& line);
-  void follow_include(const std::string& line);
+  void follow_include(const std::string& line, std::size_t file, std::size_t position);
+  bool is_open(const std::string& name) const;
+  void write_once(std::string key, std::string_view first, std::string_view second);
   bool skip_omitted_block(std::string& line, std::size_t omit);
   void write_line_message(std::string_view first, std::string_view line);
 
   RunState& state_;
-  FailedIncludes* failed_;
-  std::vector<TextFile> files_;             // the source file, then the open include files
+  OnceMessages* once_;
+  std::vector<TextFile> files_;  // the source file, then the open include files
+  // The upper-cased names of files_; beyond files_.size(), those of include
+  // files that ended, until the next INCLUDE.
+  std::vector<std::string> file_names_;
   std::unordered_set<std::string> opened_;  // include names opened in this reading
+  std::size_t includes_in_reading_ = 0;     // include files opened in this reading
+  std::size_t last_read_file_ = 0;          // the file of the last physical line read
+  std::size_t last_read_position_ = 0;      // and where in it the line began
   std::string line_;
   std::string scratch_;    // the line being read, whose buffer is kept from call to call
   ErrorState read_error_;  // of the reads, which end a file whatever their error

@@ -36,7 +36,7 @@ bool process_modern(RunState& state) {
                                            state.options.reading_part_bytes);
   }
 
-  FailedIncludes failed;
+  OnceMessages once;
   std::unordered_set<std::int16_t> measured;
   std::size_t n = state.procedures.count();
   for (std::size_t row_index = 1; row_index <= n; ++row_index) {
@@ -46,9 +46,9 @@ bool process_modern(RunState& state) {
     if (!measured.insert(module).second) continue;
     std::size_t job = job_of_module.at(module);
     if (ahead) {
-      ahead->measure(state, job, failed);
+      ahead->measure(state, job, once);
     } else {
-      measure_module(state, jobs[job], failed);
+      measure_module(state, jobs[job], once);
     }
   }
   return opened;
