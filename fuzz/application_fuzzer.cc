@@ -13,7 +13,8 @@
 // whether each module is read from its top for every procedure or the
 // remembered reading of the module (made ahead, in parts) is replayed. Every
 // input is also run with --modern, under the same checks, and must give the
-// same bytes whether its modules are measured one by one or ahead, in parts.
+// same bytes whether its modules are measured one by one or ahead, in parts,
+// and its output must stay within a bound linear in the input's bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -147,6 +148,48 @@ void check(const Application& app, const Outcome& outcome) {
   }
 }
 
+bool is_trace_word(std::string_view word) {
+  constexpr std::string_view kTrace = "/DEBUG";
+  if (word.size() < kTrace.size()) return false;
+  for (std::size_t i = 0; i < kTrace.size(); ++i) {
+    char c = word[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kTrace[i]) return false;
+  }
+  return true;
+}
+
+// The most output a --modern run may write for `input_bytes` bytes of input:
+// 64 KiB for what every run writes once (banner, headings, totals, estimate,
+// the longest file names), and 512 bytes per input byte. That holds because
+// everything else is written at most once for something that takes input
+// bytes of its own:
+// - a row (its progress line and report row, about 180 bytes, or about 560
+//   as a JSON object) for each name listed, and a name is listed once and
+//   needs a line of at least two bytes;
+// - a files-table row (81 bytes) for each FILE line of at least 6 bytes;
+// - a file-error line (under 160 bytes) per module, named by a MODULE entry
+//   of at least 12 bytes;
+// - the include messages (under 100 bytes each, three kinds) once per name,
+//   which stands in an INCLUDE of at least 12 bytes, and "bad include name"
+//   once per place, under 280 bytes for a line of at least 12.
+// Without those rules an include file read again and again (a file including
+// itself, or a chain of files each including the next several times)
+// multiplies the output with the number of its readings. Trace mode is left
+// out: it shows every line the run examines, and a line of an include file
+// is examined as often as the file is read.
+constexpr std::size_t kOncePerRun = 64 * 1024;
+constexpr std::size_t kPerInputByte = 512;
+
+void check_bounded(const Application& app, std::size_t input_bytes, const Outcome& outcome) {
+  for (const std::string& word : app.words) {
+    if (is_trace_word(word)) return;
+  }
+  if (outcome.output.size() > kOncePerRun + kPerInputByte * input_bytes) {
+    broken("--modern: the output grows faster than the input", outcome);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -173,6 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   modern.words.insert(options_end, "--modern");
   Outcome modern_ahead = run_application(modern, replayed);
   check(modern, modern_ahead);
+  check_bounded(modern, size, modern_ahead);
   Outcome modern_plain = run_application(modern, plain_way);
   if (modern_plain.status != modern_ahead.status || modern_plain.output != modern_ahead.output) {
     broken("--modern: reading modules one by one gives other bytes than reading them ahead",

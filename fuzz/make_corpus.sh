@@ -42,4 +42,17 @@ done
 write_input orders "ORDERS" "$root/examples/orders"
 write_input orders-trace "ORDERS /DEBUG" "$root/examples/orders"
 
+# Include files that include themselves or each other several times: the
+# inputs whose reading would multiply without the limits on includes.
+printf -- '--modern APP\036\036APP.CLW\n  PROGRAM\r\n  MAP\r\n  END\r\n  CODE\r\n  INCLUDE('"'"'X.INC'"'"')\r\n\036\036X.INC\n%s' \
+  "$(for i in 1 2 3 4 5; do printf "  INCLUDE('X.INC')\r\n"; done)" > "$out/application/includes-itself"
+{
+  printf -- '--modern APP\036\036APP.CLW\n  PROGRAM\r\n  MAP\r\n  END\r\n  CODE\r\n  INCLUDE('"'"'C1.INC'"'"')\r\n'
+  for n in 1 2 3 4 5; do
+    printf '\036\036C%d.INC\nC LONG\r\n' "$n"
+    for i in 1 2 3 4; do printf "  INCLUDE('C%d.INC')\r\n  INCLUDE('')\r\n" "$((n + 1))"; done
+  done
+  printf '\036\036C6.INC\nC LONG\r\n'
+} > "$out/application/include-chain"
+
 echo "corpus: $(ls "$out/application" | wc -l) application inputs, $(ls "$out/line" | wc -l) line inputs in $out"

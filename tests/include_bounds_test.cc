@@ -100,6 +100,21 @@ TEST(IncludeBounds, FilesThatIncludeEachOtherAreReadOnceEach) {
             (Columns{"4", "0", "0", "0", "0", "2", "0", "N", "N", "N"}));
 }
 
+TEST(IncludeBounds, EightIncludeFilesAreOpenAtMost) {
+  // D1.INC includes D2.INC and so on to D10.INC: with D1 to D8 open, D9 is
+  // refused, and D10 is never named.
+  Files files = {{"APP.CLW", "  PROGRAM\n  MAP\n  END\n  CODE\n  INCLUDE('D1.INC')\n"}};
+  for (int n = 1; n <= 10; ++n)
+    files.emplace_back("D" + std::to_string(n) + ".INC",
+                       "  INCLUDE('D" + std::to_string(n + 1) + ".INC')\nD LONG\n");
+  RunResult result = run_both_ways(files);
+  EXPECT_EQ(count_of(result.output, "include nested too deep = "), 1U);
+  EXPECT_EQ(count_of(result.output, "include nested too deep = D9.INC\r\n"), 1U);
+  // CODE and the D line of each of the 8 files; 8 includes.
+  EXPECT_EQ(report_row(result.output, " Main"),
+            (Columns{"9", "0", "0", "0", "0", "8", "0", "N", "N", "N"}));
+}
+
 // C1.INC to C6.INC: each includes the next four times (C6 is a leaf), and
 // each holds one line of its own. The main code includes C1 once. Without
 // a limit the reading would open 1 + 4 + 16 + 64 + 256 + 1024 = 1365 files.
