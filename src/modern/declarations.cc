@@ -11,7 +11,7 @@
 #include "modern/code_part.h"
 #include "modern/declaration_depth.h"
 #include "modern/modern_reader.h"
-#include "modern/work_ahead.h"
+#include "text/work_ahead.h"
 #include "scan/keywords.h"
 #include "scan/map_reader.h"
 #include "scan/normaliser.h"

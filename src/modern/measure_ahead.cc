@@ -1,5 +1,6 @@
 #include "modern/measure_ahead.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -7,7 +8,6 @@
 #include "scan/file_analyser.h"
 #include "scan/keywords.h"
 #include "scan/normaliser.h"
-#include "scan/read_ahead.h"
 #include "text/console.h"
 #include "text/text.h"
 
@@ -33,8 +33,8 @@ std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t
   });
 }
 
-// What the reading of a module or of a part of one wrote and found.
-struct MeasureAhead::Made {
+// What the measuring of a module, or of one part of it, wrote and found.
+struct MeasuredPart {
   // A files-table row, and the message lines written before the reading read it.
   struct FileRow {
     std::size_t messages_before = 0;
@@ -50,6 +50,7 @@ struct MeasureAhead::Made {
   std::int32_t points = 0;
   bool fatal = false;  // the last message is the fatal stop's
   PartEnding ending;
+  std::optional<std::size_t> stopped_at;  // as in `ending`: the later part it stopped at
 };
 
 namespace {
@@ -57,36 +58,38 @@ namespace {
 // Keeps what a reading made ahead hands over.
 class KeepingSink : public MeasureSink {
  public:
-  explicit KeepingSink(MeasureAhead::Made& made) : made_(made) {}
+  explicit KeepingSink(MeasuredPart& measured) : measured_(measured) {}
   void file_row(RunState& state) override {
-    made_.files.push_back(MeasureAhead::Made::FileRow{state.messages.size(), state.files.record});
+    measured_.files.push_back(MeasuredPart::FileRow{state.messages.size(), state.files.record});
   }
   void row_status(RunState&, std::size_t, std::int16_t status) override {
     ProcedureRecord outcome;
     outcome.procedure_status = status;
-    made_.rows.push_back(outcome);
+    measured_.rows.push_back(outcome);
   }
-  void row_figures(RunState&, std::size_t, const ProcedureRecord& f) override {
-    made_.rows.push_back(f);
+  void row_figures(RunState&, std::size_t, const ProcedureRecord& figures) override {
+    measured_.rows.push_back(figures);
   }
 
  private:
-  MeasureAhead::Made& made_;
+  MeasuredPart& measured_;
 };
 
-// Adds the reading of the part after `made`, which began where `made`
-// stopped, to `made`.
-void append_part(MeasureAhead::Made& made, MeasureAhead::Made&& next) {
-  const std::size_t before = made.messages.size();
+// Adds the measuring of the part after `measured`, which began where
+// `measured` stopped, to `measured`. The include files opened and the local
+// classes declared are those of both; the rest of the ending is the later
+// part's.
+void append_part(MeasuredPart& measured, MeasuredPart&& next) {
+  const std::size_t before = measured.messages.size();
   for (auto& once : next.once_messages)
-    made.once_messages.emplace_back(once.first + before, std::move(once.second));
+    measured.once_messages.emplace_back(once.first + before, std::move(once.second));
   for (auto& file : next.files)
-    made.files.push_back(
-        MeasureAhead::Made::FileRow{file.messages_before + before, std::move(file.row)});
-  made.messages.insert(made.messages.end(), std::make_move_iterator(next.messages.begin()),
-                       std::make_move_iterator(next.messages.end()));
-  for (std::size_t i = 0; i < made.rows.size() && i < next.rows.size(); ++i) {
-    ProcedureRecord& row = made.rows[i];
+    measured.files.push_back(
+        MeasuredPart::FileRow{file.messages_before + before, std::move(file.row)});
+  measured.messages.insert(measured.messages.end(), std::make_move_iterator(next.messages.begin()),
+                           std::make_move_iterator(next.messages.end()));
+  for (std::size_t i = 0; i < measured.rows.size() && i < next.rows.size(); ++i) {
+    ProcedureRecord& row = measured.rows[i];
     const ProcedureRecord& more = next.rows[i];
     if (more.procedure_status != kStatusScanned) continue;
     if (row.procedure_status != kStatusScanned) {
@@ -105,126 +108,137 @@ void append_part(MeasureAhead::Made& made, MeasureAhead::Made&& next) {
     if (more.report_mark == 'Y') row.report_mark = 'Y';
     if (more.generated_mark == 'Y') row.generated_mark = 'Y';
   }
-  add32(made.points, next.points);
-  made.fatal = next.fatal;
+  add32(measured.points, next.points);
+  measured.fatal = next.fatal;
+  PartEnding& ending = measured.ending;
+  ending.opened.insert(next.ending.opened.begin(), next.ending.opened.end());
+  ending.local_classes.insert(next.ending.local_classes.begin(), next.ending.local_classes.end());
+  ending.stopped_at = next.ending.stopped_at;
+  ending.comment_block_generated = next.ending.comment_block_generated;
+  ending.once_opened = std::move(next.ending.once_opened);
+  ending.methods_without_local = std::move(next.ending.methods_without_local);
+  ending.first_owner = next.ending.first_owner;
+}
+
+// Whether the part `next` may be joined to `measured`: nothing it met
+// depends on what came before it (a ",ONCE" include opened before, a local
+// class declared before for one of its methods).
+bool fits_after(const MeasuredPart& measured, const MeasuredPart& next) {
+  for (const std::string& name : next.ending.once_opened) {
+    if (measured.ending.opened.count(name) != 0) return false;
+  }
+  for (const std::string& name : next.ending.methods_without_local) {
+    if (measured.ending.local_classes.count(name) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 MeasureAhead::MeasureAhead(const RunState& state, const std::vector<ModuleJob>& jobs,
                            unsigned threads, std::size_t part_bytes)
-    : platform_(state.platform), weights_(state.weights), jobs_(jobs), starts_(jobs.size()) {
-  if (part_bytes == 0) part_bytes = kDefaultPartBytes;
-  for (std::size_t j = 0; j < jobs.size(); ++j) {
-    // The declarations reading has read every source module: these bytes
-    // come from the run's file cache.
-    std::shared_ptr<const std::string> bytes;
-    if (platform_.read_shared(jobs[j].file, bytes) == kNoError && bytes) {
-      starts_[j] = measure_part_starts(*bytes, part_bytes);
-    }
-    first_item_.push_back(items_.size());
-    for (std::size_t p = 0; p <= starts_[j].size(); ++p)
-      items_.push_back(Item{j, p});
-  }
-  work_ =
-      std::make_unique<WorkAhead<Made>>([this](std::size_t i) { return make(items_[i]); }, threads);
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    work_->add();
+    : platform_(state.platform),
+      weights_(state.weights),
+      jobs_(jobs),
+      part_bytes_(part_bytes == 0 ? kDefaultPartBytes : part_bytes) {
+  parts_ = std::make_unique<PartsAhead<MeasuredPart>>(
+      jobs.size(),
+      [this](std::size_t job) {
+        // The declarations reading has read every source module: these bytes
+        // come from the run's file cache.
+        std::shared_ptr<const std::string> bytes;
+        if (platform_.read_shared(jobs_[job].file, bytes) != kNoError || !bytes)
+          return std::vector<std::size_t>();
+        return measure_part_starts(*bytes, part_bytes_);
+      },
+      [this](std::size_t job, std::size_t part, const std::vector<std::size_t>& starts) {
+        return make(job, part, starts);
+      },
+      threads);
 }
 
 MeasureAhead::~MeasureAhead() = default;
 
-MeasureAhead::Made MeasureAhead::make(const Item& item) {
-  Made made;
+std::size_t MeasureAhead::read_again() const {
+  return parts_->read_again();
+}
+
+std::size_t MeasureAhead::joined() const {
+  return parts_->joined();
+}
+
+MeasuredPart MeasureAhead::make(std::size_t job, std::size_t part,
+                                const std::vector<std::size_t>& starts) {
+  MeasuredPart measured;
   DiscardingConsole console;
   RunState scratch(console, platform_);
   scratch.weights = weights_;
   scratch.options.keep_messages = true;
   OnceMessages once;
-  once.noted = &made.once_messages;
-  KeepingSink sink(made);
-  const std::vector<std::size_t>& starts = starts_[item.job];
-  MeasurePart part{item.part == 0 ? 0 : starts[item.part - 1], starts.empty() ? nullptr : &starts};
+  once.noted = &measured.once_messages;
+  KeepingSink sink(measured);
+  MeasurePart bounds{part == 0 ? 0 : starts[part - 1], starts.empty() ? nullptr : &starts};
   try {
-    measure_module_part(scratch, jobs_[item.job], part, once, sink, made.ending);
+    measure_module_part(scratch, jobs_[job], bounds, once, sink, measured.ending);
   } catch (const RunEnded&) {
-    made.fatal = true;
+    measured.fatal = true;
   }
-  made.messages = std::move(scratch.messages);
-  made.points = scratch.effort_points;
-  return made;
+  measured.messages = std::move(scratch.messages);
+  measured.points = scratch.effort_points;
+  measured.stopped_at = measured.ending.stopped_at;
+  return measured;
+}
+
+MeasuredPart MeasureAhead::make_whole(std::size_t job) {
+  return make(job, 0, {});
 }
 
 void MeasureAhead::measure(RunState& state, std::size_t index, OnceMessages& once) {
-  const std::size_t first = first_item_[index];
-  Made made = work_->take(first);
-  // The later parts, joined where the reading before reached them as they
-  // began; the first part alone when the file did not open.
-  bool joined = true;
-  bool opened = made.rows.empty() || made.rows.front().procedure_status == kStatusScanned ||
-                made.rows.front().procedure_status == kStatusLabelNotFound;
-  std::unordered_set<std::string> includes = made.ending.opened;
-  std::unordered_set<std::string> local_classes = made.ending.local_classes;
-  while (opened && !made.fatal && made.ending.stopped_at) {
-    std::size_t part = *made.ending.stopped_at + 1;
-    Made next = work_->take(first + part);
-    bool fits = true;
-    for (const std::string& name : next.ending.once_opened)
-      fits = fits && includes.count(name) == 0;
-    for (const std::string& name : next.ending.methods_without_local)
-      fits = fits && local_classes.count(name) == 0;
-    if (!fits) {
-      joined = false;
-      break;
-    }
-    if (made.ending.comment_block_generated && next.ending.first_owner) {
-      for (std::size_t i = 0; i < jobs_[index].rows.size(); ++i) {
-        if (jobs_[index].rows[i].position == *next.ending.first_owner) {
-          next.rows[i].generated_mark = 'Y';
+  const ModuleJob& job = jobs_[index];
+  MeasuredPart measured = parts_->take(
+      index,
+      [&](MeasuredPart& whole, MeasuredPart&& next) {
+        if (!fits_after(whole, next)) return false;
+        // The generator's comment above the later part's first header.
+        if (whole.ending.comment_block_generated && next.ending.first_owner) {
+          for (std::size_t i = 0; i < job.rows.size() && i < next.rows.size(); ++i) {
+            if (job.rows[i].position == *next.ending.first_owner) next.rows[i].generated_mark = 'Y';
+          }
         }
-      }
-    }
-    includes.insert(next.ending.opened.begin(), next.ending.opened.end());
-    local_classes.insert(next.ending.local_classes.begin(), next.ending.local_classes.end());
-    PartEnding ending = std::move(next.ending);
-    append_part(made, std::move(next));
-    made.ending = std::move(ending);
-  }
-  if (!joined) {
-    measure_module(state, jobs_[index], once);
-    return;
-  }
+        append_part(whole, std::move(next));
+        return true;
+      },
+      [&] { return make_whole(index); });
 
   // The message lines in order, each file row after the lines written before
   // it was read, and the lines written once per run whose key met an earlier
   // module left out.
   std::size_t file = 0;
   std::size_t noted = 0;
-  const std::size_t last = made.messages.size();
+  const std::size_t last = measured.messages.size();
   for (std::size_t k = 0; k <= last; ++k) {
-    for (; file < made.files.size() && made.files[file].messages_before == k; ++file) {
-      state.files.record = made.files[file].row;
+    for (; file < measured.files.size() && measured.files[file].messages_before == k; ++file) {
+      state.files.record = measured.files[file].row;
       add_file_row(state);
     }
     if (k == last) break;
-    if (made.fatal && k + 1 == last) fatal_stop(state);  // its "Fatal error"
-    if (noted < made.once_messages.size() && made.once_messages[noted].first == k) {
-      bool first_time = once.keys.insert(made.once_messages[noted].second).second;
+    if (measured.fatal && k + 1 == last) fatal_stop(state);  // its "Fatal error"
+    if (noted < measured.once_messages.size() && measured.once_messages[noted].first == k) {
+      bool first_time = once.keys.insert(measured.once_messages[noted].second).second;
       ++noted;
       if (!first_time) continue;
     }
-    write_message_line(state, std::move(made.messages[k]));
+    write_message_line(state, std::move(measured.messages[k]));
   }
-  const ModuleJob& job = jobs_[index];
-  for (std::size_t i = 0; i < job.rows.size() && i < made.rows.size(); ++i) {
-    const ProcedureRecord& row = made.rows[i];
+  for (std::size_t i = 0; i < job.rows.size() && i < measured.rows.size(); ++i) {
+    const ProcedureRecord& row = measured.rows[i];
     if (row.procedure_status != kStatusScanned) {
       write_row_status(state, job.rows[i].position, row.procedure_status);
     } else {
       write_row_figures(state, job.rows[i].position, row);
     }
   }
-  add32(state.effort_points, made.points);
+  add32(state.effort_points, measured.points);
 }
 
 }  // namespace quantor

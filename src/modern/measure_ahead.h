@@ -1,5 +1,5 @@
 // The measuring readings of Windows-era modules made ahead of the walk over
-// the rows, on worker threads, each in a run state of its own. A reading
+// the rows, on the worker pool, each in a run state of its own. A reading
 // depends only on the bytes of its files, the rows of its module and the
 // weights; what it writes and finds is kept and written into the run when the
 // walk reaches the module, as if the module were read then.
@@ -21,7 +21,7 @@
 #include "model/run_state.h"
 #include "modern/measuring.h"
 #include "modern/modern_reader.h"
-#include "modern/work_ahead.h"
+#include "text/parts_ahead.h"
 
 namespace quantor {
 
@@ -30,11 +30,14 @@ namespace quantor {
 // bytes. Empty for a file of less than two parts.
 std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes);
 
+// What the measuring of a module, or of one part of it, wrote and found.
+struct MeasuredPart;
+
 class MeasureAhead {
  public:
   // Starts up to `threads` workers on `jobs`, in order, a file of two parts
-  // of `part_bytes` (0: 256 KiB) or more in parts. The jobs, the platform and
-  // the weights must outlive this object.
+  // of `part_bytes` (0: 256 KiB) or more in parts. The jobs and the platform
+  // must outlive this object (the weights are copied).
   MeasureAhead(const RunState& state, const std::vector<ModuleJob>& jobs, unsigned threads,
                std::size_t part_bytes);
   ~MeasureAhead();
@@ -42,31 +45,28 @@ class MeasureAhead {
   MeasureAhead(const MeasureAhead&) = delete;
   MeasureAhead& operator=(const MeasureAhead&) = delete;
 
-  // Gives the run what the reading of job `index` wrote and found, waiting
-  // for it while workers make it, or reads the module now when its parts do
-  // not join or were not made: the message lines (without those written once
-  // per run whose key met an earlier module, in `once`), the files-table rows
-  // where the reading read them, the rows' figures and the points; the fatal
-  // stop where the reading ended in one.
+  // Gives the run what the measuring of job `index` wrote and found, waiting
+  // for it while workers make it, or measuring the module now (in one go
+  // when its parts do not join): the message lines (without those written
+  // once per run whose key met an earlier module, in `once`), the files-table
+  // rows where the reading read them, the rows' figures and the points; the
+  // fatal stop where the reading ended in one.
   void measure(RunState& state, std::size_t index, OnceMessages& once);
 
-  struct Made;
+  // How many modules were measured again in one go because their parts did
+  // not join, and how many joins of parts were made.
+  std::size_t read_again() const;
+  std::size_t joined() const;
 
  private:
-  // One part of one job.
-  struct Item {
-    std::size_t job = 0;
-    std::size_t part = 0;
-  };
-  Made make(const Item& item);
+  MeasuredPart make(std::size_t job, std::size_t part, const std::vector<std::size_t>& starts);
+  MeasuredPart make_whole(std::size_t job);
 
   Platform& platform_;
   EffortWeights weights_;
   const std::vector<ModuleJob>& jobs_;
-  std::vector<std::vector<std::size_t>> starts_;  // of each job's parts after the first
-  std::vector<std::size_t> first_item_;           // of each job
-  std::vector<Item> items_;
-  std::unique_ptr<WorkAhead<Made>> work_;
+  std::size_t part_bytes_;
+  std::unique_ptr<PartsAhead<MeasuredPart>> parts_;
 };
 
 }  // namespace quantor

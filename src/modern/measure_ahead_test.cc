@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "model/run_state.h"
+#include "modern/declarations.h"
+#include "modern/measuring.h"
+#include "test_support.h"
+#include "text/console.h"
+#include "text/memory_platform.h"
 
 namespace quantor {
 namespace {
@@ -25,6 +33,83 @@ TEST(MeasurePartStarts, EachStartIsAProcedureHeaderDeliveredAsItStands) {
   EXPECT_EQ(measure_part_starts(text, 16), (std::vector<std::size_t>{114, 134}));
   EXPECT_TRUE(measure_part_starts(text, text.size() / 2 + 1).empty());
   EXPECT_TRUE(measure_part_starts(text, 0).empty());
+}
+
+// A module of many procedures measured in parts of a few bytes: the parts
+// join, and the module is not measured again, unless a later part depends on
+// what came before it; either way the figures are those of one reading.
+class MeasureAheadJoins : public ::testing::Test {
+ protected:
+  // Measures every module of APP.CLW and its modules ahead in parts of 16
+  // bytes and one by one; returns how many were measured again, and notes
+  // how many joins were made.
+  std::size_t measure_both_ways(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string outputs[2];
+    std::size_t again = 0;
+    for (int ahead = 0; ahead < 2; ++ahead) {
+      MemoryPlatform platform;
+      for (const auto& [name, text] : files)
+        platform.add_file(name, testing::crlf(text));
+      StringConsole console;
+      RunState state(console, platform);
+      state.weights = EffortWeights{1, 2, 7, 50, 7};
+      state.names.source_file_name = "APP.CLW";
+      read_declarations(state);
+      const std::vector<ModuleJob> jobs = module_jobs(state);
+      OnceMessages once;
+      if (ahead == 1) {
+        MeasureAhead parts(state, jobs, 2, 16);
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+          parts.measure(state, i, once);
+        again = parts.read_again();
+        joined_ = parts.joined();
+      } else {
+        for (const ModuleJob& job : jobs)
+          measure_module(state, job, once);
+      }
+      outputs[ahead] = console.text() + " points " + std::to_string(state.effort_points);
+      for (const ProcedureRecord& row : state.procedures.rows()) {
+        outputs[ahead] += "\n" + row.procedure_name + " " + std::to_string(row.procedure_status) +
+                          " " + std::to_string(row.line_count) + " " +
+                          std::to_string(row.include_count) + " " + row.generated_mark;
+      }
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    return again;
+  }
+
+  std::size_t joined_ = 0;
+};
+
+constexpr char kMain[] =
+    "  PROGRAM\n  MAP\n    MODULE('A.CLW')\nP1 PROCEDURE\nP2 PROCEDURE\nP3 PROCEDURE\n"
+    "    END\n  END\n  CODE\n";
+
+TEST_F(MeasureAheadJoins, PartsThatBeginAsTheReadingBeforeReachedThemJoin) {
+  EXPECT_EQ(measure_both_ways({{"APP.CLW", kMain},
+                               {"A.CLW",
+                                "  MEMBER('APP')\n"
+                                "P1 PROCEDURE\n  CODE\n  X = 1\n"
+                                "! Generated from procedure template\n"
+                                "P2 PROCEDURE\n  CODE\n  INCLUDE('I.INC')\n"
+                                "P3 PROCEDURE\n  CODE\n  INCLUDE('I.INC')\n"},
+                               {"I.INC", "I1 LONG\n"}}),
+            0U);
+  EXPECT_EQ(joined_, 2U);  // P2's part to P1's, P3's to both
+}
+
+TEST_F(MeasureAheadJoins, APartThatDependsOnWhatCameBeforeIsMeasuredAgain) {
+  // The ONCE include of P3 was opened by P1's part already: P3's part,
+  // which opened it as new, does not join.
+  EXPECT_EQ(measure_both_ways({{"APP.CLW", kMain},
+                               {"A.CLW",
+                                "  MEMBER('APP')\n"
+                                "P1 PROCEDURE\n  CODE\n  INCLUDE('I.INC'),ONCE\n"
+                                "P2 PROCEDURE\n  CODE\n  X = 2\n"
+                                "P3 PROCEDURE\n  CODE\n  INCLUDE('I.INC'),ONCE\n"},
+                               {"I.INC", "I1 LONG\n"}}),
+            1U);
+  EXPECT_EQ(joined_, 1U);  // P2's part joined, P3's did not
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "scan/procedure_counter.h"
 #include "scan/source_reader.h"
 #include "text/console.h"
+#include "text/parts_ahead.h"
 #include "text/text.h"
 
 namespace quantor {
@@ -35,18 +36,13 @@ class HeaderWatch : public LineWatch {
         procedure_names_(procedure_names),
         embed_points_(embed_points),
         bounds_(bounds),
-        line_start_(bounds.start) {
-    if (bounds.next != nullptr) {
-      next_index_ = static_cast<std::size_t>(
-          std::upper_bound(bounds.next->begin(), bounds.next->end(), bounds.start) -
-          bounds.next->begin());
-    }
-  }
+        stops_(bounds.next, bounds.start),
+        line_start_(bounds.start) {}
 
   void delivered(const RunState& state) override {
     fresh_ = nullptr;
     const std::string& line = state.reader.current_line;
-    if (bounds_.next != nullptr && at_next_part(state)) return;
+    if (stops_.active() && at_next_part(state)) return;
     if (!reading_.code_line && !bounds_.code_line_known && is_code_line(line)) {
       reading_.code_line = mark_here(state);
       fresh_ = &*reading_.code_line;
@@ -70,7 +66,7 @@ class HeaderWatch : public LineWatch {
   ReadingMark* take_fresh() { return std::exchange(fresh_, nullptr); }
 
   // The later part at whose start the reading has stopped, if it has.
-  std::optional<std::size_t> stopped_at() const { return stopped_at_; }
+  std::optional<std::size_t> stopped_at() const { return stops_.stopped_at(); }
 
   // The points the reader has added (those of the counts' embedded blocks left out).
   std::int32_t reader_points(const RunState& state) const {
@@ -109,13 +105,11 @@ class HeaderWatch : public LineWatch {
         generated_seen_ != generated_before) {
       return false;
     }
-    const std::vector<std::size_t>& next = *bounds_.next;
-    while (next_index_ < next.size() && next[next_index_] < started)
-      ++next_index_;
-    if (next_index_ == next.size() || next[next_index_] != started) return false;
+    std::optional<std::size_t> part = stops_.part_at(started);
+    if (!part) return false;
     cut_line(state.reader.current_line, label_, tokens_, 1);
     if (!starts_procedure(tokens_[0])) return false;
-    stopped_at_ = next_index_;
+    stops_.stop_at(*part);
     return true;
   }
 
@@ -124,6 +118,7 @@ class HeaderWatch : public LineWatch {
   const std::unordered_set<std::string>& procedure_names_;
   const std::int32_t& embed_points_;
   const PartBounds& bounds_;
+  PartStops stops_;
   ReadingMark* fresh_ = nullptr;
   std::string label_;
   TokenList tokens_;
@@ -133,8 +128,6 @@ class HeaderWatch : public LineWatch {
   std::size_t output_seen_ = 0;
   std::int32_t points_seen_ = 0;
   bool generated_seen_ = false;
-  std::size_t next_index_ = 0;
-  std::optional<std::size_t> stopped_at_;
 };
 
 // Reads one part of a module file (the whole file when the part starts at its

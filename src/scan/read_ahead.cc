@@ -13,25 +13,6 @@
 
 namespace quantor {
 
-std::vector<std::size_t> find_part_starts(
-    std::string_view bytes, std::size_t part_bytes,
-    const std::function<bool(std::size_t, std::string_view)>& is_start) {
-  std::vector<std::size_t> starts;
-  if (part_bytes == 0 || bytes.size() < 2 * part_bytes) return starts;
-  std::size_t at = bytes.find('\n', part_bytes - 1);  // the line end before the first start
-  while (at != std::string_view::npos && at + 1 < bytes.size()) {
-    std::size_t start = at + 1;
-    at = bytes.find('\n', start);
-    std::string_view line =
-        at == std::string_view::npos ? bytes.substr(start) : bytes.substr(start, at - start);
-    if (!is_start(start, line)) continue;
-    starts.push_back(start);
-    if (bytes.size() - start < 2 * part_bytes) break;  // what follows is one part
-    at = bytes.find('\n', start + part_bytes - 1);
-  }
-  return starts;
-}
-
 std::vector<std::size_t> part_starts(const TextFile& file, std::size_t part_bytes) {
   TextFile probe = file;
   std::string line(kRecordSize, ' ');
@@ -93,153 +74,47 @@ bool join_part(ModuleReading& reading, ModuleReading& next) {
 
 ReadAhead::ReadAhead(const ReadingInputs& inputs, std::vector<std::string> file_names,
                      unsigned threads, std::size_t part_bytes)
-    : inputs_(inputs), part_bytes_(part_bytes), files_(file_names.size()) {
-  for (std::size_t i = 0; i < file_names.size(); ++i) {
-    files_[i].file_name = std::move(file_names[i]);
-    index_.emplace(files_[i].file_name, i);
-    tasks_.push_back(Task{i, 0});
-  }
-  try {
-    for (unsigned t = 0; t < threads; ++t)
-      workers_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer workers than asked for: the scanning thread makes what is left.
-  }
+    : inputs_(inputs),
+      part_bytes_(part_bytes),
+      file_names_(std::move(file_names)),
+      taken_(file_names_.size(), false),
+      parts_(
+          file_names_.size(),
+          [this](std::size_t file) {
+            TextFile text;
+            ErrorState error;
+            text.open(file_names_[file], inputs_.platform, error);
+            return error.code == kNoError ? part_starts(text, part_bytes_)
+                                          : std::vector<std::size_t>();
+          },
+          [this](std::size_t file, std::size_t part, const std::vector<std::size_t>& starts) {
+            return read(file, part, starts);
+          },
+          threads) {
+  for (std::size_t i = 0; i < file_names_.size(); ++i)
+    index_.emplace(file_names_[i], i);
 }
 
-ReadAhead::~ReadAhead() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  queued_.notify_all();
-  for (std::thread& worker : workers_)
-    worker.join();
+ReadingPart ReadAhead::read(std::size_t file, std::size_t part,
+                            const std::vector<std::size_t>& starts) {
+  PartBounds bounds{part == 0 ? 0 : starts[part - 1], starts.empty() ? nullptr : &starts, part > 0};
+  return read_part(inputs_, file_names_[file], bounds);
 }
 
 std::unique_ptr<ModuleReading> ReadAhead::take(const std::string& file_name) {
   auto found = index_.find(file_name);
-  if (found == index_.end()) return nullptr;
-  File& file = files_[found->second];
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (file.state == File::kWaiting) {
-    file.state = File::kBegun;
-    ++files_begun_;
-    lock.unlock();
-    queued_.notify_all();
-    std::unique_ptr<ModuleReading> reading = read_module(inputs_, file.file_name);
-    lock.lock();
-    file.state = File::kDone;  // handed over: a later take answers null at once
-    return reading;
-  }
-  done_.wait(lock, [&file] { return file.state == File::kDone; });
-  return std::move(file.reading);
-}
-
-void ReadAhead::work() {
-  for (;;) {
-    Task task{0, 0};
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      for (;;) {
-        if (stopping_) return;
-        while (!tasks_.empty() && tasks_.front().part == 0 &&
-               files_[tasks_.front().file].state != File::kWaiting) {
-          tasks_.pop_front();  // begun by the scanning thread
-        }
-        if (!tasks_.empty()) break;
-        // No task can come any more once every file is begun and its parts queued.
-        if (files_begun_ == files_.size() && planning_ == 0) return;
-        queued_.wait(lock);
-      }
-      task = tasks_.front();
-      tasks_.pop_front();
-      if (task.part == 0) {
-        files_[task.file].state = File::kBegun;
-        ++files_begun_;
-        ++planning_;
-      }
-    }
-    if (task.part == 0) {
-      begin_file(task.file);
-    } else {
-      read_later_part(task.file, task.part);
-    }
-  }
-}
-
-void ReadAhead::begin_file(std::size_t index) {
-  File& file = files_[index];
-  bool planned = false;
-  try {
-    std::vector<std::size_t> starts;
-    TextFile text;
-    ErrorState error;
-    text.open(file.file_name, inputs_.platform, error);
-    if (error.code == kNoError) starts = part_starts(text, part_bytes_);
-    std::lock_guard<std::mutex> lock(mutex_);
-    file.part_starts = std::move(starts);
-    file.parts.resize(file.part_starts.size() + 1);
-    file.parts_left = file.parts.size();
-    for (std::size_t part = file.parts.size() - 1; part >= 1; --part)
-      tasks_.push_front(Task{index, part});
-    planned = true;
-    --planning_;
-  } catch (const std::bad_alloc&) {
-    // Left to the scanning thread, which meets the shortage itself.
-  }
-  if (!planned) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      --planning_;
-      file.state = File::kDone;
-    }
-    done_.notify_all();
-  }
-  queued_.notify_all();
-  if (planned) read_later_part(index, 0);
-}
-
-void ReadAhead::read_later_part(std::size_t index, std::size_t part) {
-  File& file = files_[index];
-  PartBounds bounds{part == 0 ? 0 : file.part_starts[part - 1],
-                    file.part_starts.empty() ? nullptr : &file.part_starts, part > 0};
-  ReadingPart made;
-  try {
-    made = read_part(inputs_, file.file_name, bounds);
-  } catch (const std::bad_alloc&) {
-    made = ReadingPart{};  // left to the scanning thread, which meets the shortage itself
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    file.parts[part] = std::move(made);
-    if (--file.parts_left != 0) return;
-  }
-  std::unique_ptr<ModuleReading> reading = join_parts(file);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    file.reading = std::move(reading);
-    file.parts.clear();
-    file.state = File::kDone;
-  }
-  done_.notify_all();
-}
-
-std::unique_ptr<ModuleReading> ReadAhead::join_parts(File& file) {
-  try {
-    std::unique_ptr<ModuleReading> reading = std::move(file.parts[0].reading);
-    std::optional<std::size_t> stop = file.parts[0].stopped_at;
-    while (reading && stop) {
-      ReadingPart& next = file.parts[*stop + 1];
-      if (!next.reading || !join_part(*reading, *next.reading)) {
-        return read_module(inputs_, file.file_name);
-      }
-      stop = next.stopped_at;
-    }
-    return reading;
-  } catch (const std::bad_alloc&) {
-    return nullptr;  // left to the scanning thread
-  }
+  if (found == index_.end() || taken_[found->second]) return nullptr;
+  const std::size_t file = found->second;
+  taken_[file] = true;
+  ReadingPart whole = parts_.take(
+      file,
+      [](ReadingPart& reading, ReadingPart&& next) {
+        return reading.reading && next.reading && join_part(*reading.reading, *next.reading);
+      },
+      [&] {
+        return ReadingPart{read_module(inputs_, file_names_[file]), std::nullopt};
+      });
+  return std::move(whole.reading);
 }
 
 }  // namespace quantor

@@ -198,9 +198,9 @@ TEST(JoinPart, AReadingDoesNotStopAtAStartItReachesOtherwiseThanAssumed) {
 
 TEST(ReadAhead, ReadingsMadeInPartsAreTheReadingsInOneGo) {
   // Parts of 8 bytes: every header starts a part; those of the second file do
-  // not join (its first CODE line comes last), so it is read again in one go.
-  // Whether a worker or the taking thread makes a reading depends on timing;
-  // either way it must be the reading in one go.
+  // not join (its first CODE line comes last), so it is read again in one go,
+  // and only that one. Whether a worker or the taking thread makes a part
+  // depends on timing; either way the reading must be the reading in one go.
   const std::string joined = kModule;
   const std::string not_joined =
       "A PROCEDURE\n  X = 1\nB PROCEDURE\n  Y = 2\nC PROCEDURE\n  CODE\n";
@@ -215,6 +215,7 @@ TEST(ReadAhead, ReadingsMadeInPartsAreTheReadingsInOneGo) {
     std::unique_ptr<ModuleReading> made = ahead.take(name);
     ASSERT_TRUE(made);
     expect_same_reading(*made, *read_module(inputs, name));
+    EXPECT_EQ(ahead.read_again(), 1U);
   }
   EXPECT_FALSE(ahead.take("NONE.CLA"));   // does not open
   EXPECT_FALSE(ahead.take("J.CLA"));      // handed over already

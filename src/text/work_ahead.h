@@ -1,8 +1,9 @@
-// Jobs made ahead on worker threads: job 0, 1, ... in the order they are
-// added, each by the first worker free, or by the thread that takes it when
-// no worker has begun it yet.
-#ifndef QUANTOR_MODERN_WORK_AHEAD_H_
-#define QUANTOR_MODERN_WORK_AHEAD_H_
+// The worker pool of the run: jobs made ahead on worker threads, job 0, 1,
+// ... in the order they are added, each by the first worker free, or by the
+// thread that takes it when no worker has begun it yet. It is the only place
+// that starts threads; the readings made ahead of both rule sets use it.
+#ifndef QUANTOR_TEXT_WORK_AHEAD_H_
+#define QUANTOR_TEXT_WORK_AHEAD_H_
 
 #include <condition_variable>
 #include <cstddef>
@@ -21,6 +22,7 @@ template <typename Result>
 class WorkAhead {
  public:
   // `make` makes job n; it is called on any thread, for different jobs at once.
+  // Up to `threads` workers are started (fewer when the system gives no more).
   WorkAhead(std::function<Result(std::size_t)> make, unsigned threads) : make_(std::move(make)) {
     try {
       for (unsigned t = 0; t < threads; ++t)
@@ -31,7 +33,11 @@ class WorkAhead {
   }
 
   // Waits for the jobs under way; those not begun are not made.
-  ~WorkAhead() {
+  ~WorkAhead() { stop(); }
+
+  // The same, before the pool is destroyed: a job under way may still add
+  // jobs. Afterwards takers make every job that was not done.
+  void stop() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
@@ -39,18 +45,22 @@ class WorkAhead {
     added_.notify_all();
     for (std::thread& worker : workers_)
       worker.join();
+    workers_.clear();
   }
 
   WorkAhead(const WorkAhead&) = delete;
   WorkAhead& operator=(const WorkAhead&) = delete;
 
-  // Adds the next job.
-  void add() {
+  // Adds the next job and returns its number. May be called from a job.
+  std::size_t add() {
+    std::size_t index;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      index = jobs_.size();
       jobs_.emplace_back();
     }
     added_.notify_one();
+    return index;
   }
 
   // Job `index`'s result: waits while a worker makes it, or makes it now when
@@ -118,4 +128,4 @@ class WorkAhead {
 
 }  // namespace quantor
 
-#endif  // QUANTOR_MODERN_WORK_AHEAD_H_
+#endif  // QUANTOR_TEXT_WORK_AHEAD_H_
