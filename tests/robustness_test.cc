@@ -725,10 +725,10 @@ TEST(Limits, ThirtyTwoBitTotalsWrap) {
     ProcedureRecord& row = f.state.procedures.record;
     row.procedure_name = name;
     row.module_number = 1;
-    row.line_count = 2000000000;
-    row.text_length = 2100000000;
-    row.comment_length = 2000000000;
-    row.screen_mark = row.report_mark = row.generated_mark = 'N';
+    row.figures.line_count = 2000000000;
+    row.figures.text_length = 2100000000;
+    row.figures.comment_length = 2000000000;
+    row.figures.screen_mark = row.figures.report_mark = row.figures.generated_mark = 'N';
     f.state.procedures.append(f.state.error);
   }
   write_procedure_table(f.state);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 
+#include "driver/row_walk.h"
 #include "model/diagnostics.h"
 #include "model/exit_status.h"
 #include "model/run_state.h"
@@ -16,13 +16,8 @@
 #include "report/json_report.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
-#include "scan/file_analyser.h"
+#include "scan/classic_run.h"
 #include "scan/keywords.h"
-#include "scan/map_reader.h"
-#include "scan/module_scanner.h"
-#include "scan/normaliser.h"
-#include "scan/reading_replay.h"
-#include "scan/source_reader.h"
 #include "text/command_line.h"
 #include "text/text.h"
 
@@ -107,49 +102,6 @@ class ClockWatch : public ForwardingPlatform {
   std::int32_t last_clock_value_ = 0;
 };
 
-// Reads on through the main program's global data up to CODE or the first
-// labelled procedure header, analysing every labelled FILE declaration.
-void read_global_data(RunState& state) {
-  for (;;) {
-    next_line(state);
-    if (state.reader.at_end_of_input()) return;
-    if (is_code_line(state.reader.current_line)) return;
-    if (is_blank(substring(state.reader.current_line, 1, 1))) continue;
-    normalise_line(state);
-    bool labelled = !is_blank(state.reader.label);
-    const std::string& token = state.token(1);
-    if (labelled && (begins_with(token, "PROCE") || begins_with(token, "FUNCT"))) return;
-    if (labelled && begins_with(token, "FILE,")) analyse_file_declaration(state);
-  }
-}
-
-// The module files of the procedures to scan, each once, in the order of the
-// scans.
-std::vector<std::string> module_files_to_scan(const RunState& state) {
-  std::vector<std::string> files;
-  std::set<std::string> seen;
-  for (const ProcedureRecord& row : state.procedures.rows()) {
-    if (row.procedure_status != kStatusScanned) continue;
-    const ModuleRecord* module = state.modules.find_by_module_number(row.module_number);
-    if (module == nullptr) continue;
-    if (seen.insert(module->module_file).second) files.push_back(module->module_file);
-  }
-  return files;
-}
-
-void measure_procedures(RunState& state) {
-  ModuleReadings readings;
-  if (!state.reads_modules_plainly()) {
-    read_modules_ahead(readings, state, module_files_to_scan(state), state.options.reading_threads,
-                       state.options.reading_part_bytes);
-  }
-  std::size_t n = state.procedures.count();
-  for (std::size_t row_index = 1; row_index <= n; ++row_index) {
-    begin_row(state, row_index);
-    if (state.procedures.record.procedure_status == kStatusScanned) scan_procedure(state, readings);
-  }
-}
-
 // The main file --modern would open, when the classic one does not open but
 // that one does: a newcomer with Windows-era sources learns of the option on
 // standard error (standard output stays as it is).
@@ -178,22 +130,19 @@ int process(RunState& state, JsonRunSummary& summary, RuleSet rules, Console* er
   state.start_time = state.platform.clock_value();
 
   bool main_file_opened;
+  std::unique_ptr<RowMeasurer> rows;
   if (modern) {
-    main_file_opened = process_modern(state);
+    auto modern_run = std::make_unique<ModernRun>();
+    main_file_opened = modern_run->read_declarations(state);
+    rows = std::move(modern_run);
   } else {
-    open_source_file(state);
-    state.names.operation_name = "open";
-    write_file_error(state);
-    main_file_opened = state.error.code == kNoError;
+    auto classic_run = std::make_unique<ClassicRun>();
+    main_file_opened = classic_run->read_main_file(state);
     if (!main_file_opened && errors != nullptr) hint_at_modern_sources(state, *errors);
-
-    read_map(state);
-    read_global_data(state);
-    append_main_row(state);
-    close_source_file(state);
-
-    measure_procedures(state);
+    rows = std::move(classic_run);
   }
+  walk_rows(state, *rows);
+  rows.reset();  // the readings made ahead are done with
 
   write_procedure_table(state);
   write_files_table(state);

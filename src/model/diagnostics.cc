@@ -63,15 +63,6 @@ void write_progress_line(RunState& state) {
   state.console.progress_line_written();
 }
 
-void begin_row(RunState& state, std::size_t row_index) {
-  state.procedures.fetch(row_index, state.error);
-  state.modules.record.module_number = state.procedures.record.module_number;
-  state.modules.fetch_by_module_number(state.error);
-  if (state.error.code != kNoError) fatal_error(state, "internal err srcmod");
-  state.names.source_file_name = state.modules.record.module_file;
-  write_progress_line(state);
-}
-
 void trace_pause(RunState& state) {
   state.console.flush();
   if (state.platform.read_key() != Key::kEscape) return;

@@ -49,14 +49,6 @@ void write_message(RunState& state, std::string_view first, std::string_view sec
 // Reads the procedures-table and modules-table records.
 void write_progress_line(RunState& state);
 
-// The first step of the walk over the rows: fetches procedures-table row
-// `row_index` and the modules-table row of its module, names that module's
-// file as the source file and writes the progress line. A row whose module
-// is missing is a fatal stop.
-// Changes the procedures-table and modules-table records, names.source_file_name
-// and error.
-void begin_row(RunState& state, std::size_t row_index);
-
 // The pause after a trace block: waits for one key; Esc opens the stop prompt,
 // where ending the run ends it with status 6. Without a terminal it returns
 // at once.

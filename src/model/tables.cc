@@ -2,7 +2,25 @@
 
 #include <algorithm>
 
+#include "text/text.h"
+
 namespace quantor {
+
+void RowFigures::add(const RowFigures& more) {
+  add32(line_count, more.line_count);
+  add32(comment_line_count, more.comment_line_count);
+  add32(text_length, more.text_length);
+  add32(comment_length, more.comment_length);
+  add32(embedded_block_count, more.embedded_block_count);
+  add32(file_declaration_count, more.file_declaration_count);
+  add32(include_count, more.include_count);
+  add32(routine_count, more.routine_count);
+  for (auto [mark, other] :
+       {std::pair{&screen_mark, more.screen_mark}, std::pair{&report_mark, more.report_mark},
+        std::pair{&generated_mark, more.generated_mark}}) {
+    if (other == 'Y') *mark = 'Y';
+  }
+}
 
 const ModuleRecord* ModulesTable::find_by_module_number(std::int16_t number) const {
   auto it = std::lower_bound(

@@ -25,8 +25,8 @@ struct ModuleRecord {
 // program's own code (" Main"), or a class whose methods are measured as one.
 enum class RowKind : std::uint8_t { kProcedure, kMain, kClass };
 
-// One procedure or function prototype of the MAP, or the " Main" row.
-struct ProcedureRecord {
+// What measuring a procedure gives: its line counters and its marks.
+struct RowFigures {
   std::int32_t line_count = 0;
   std::int32_t comment_line_count = 0;
   std::int32_t text_length = 0;
@@ -38,6 +38,22 @@ struct ProcedureRecord {
   char screen_mark = ' ';     // "Y", "N", or blank when never scanned
   char report_mark = ' ';     // the same for a REPORT
   char generated_mark = ' ';  // "Y", "N", or blank when the scan did not complete
+
+  // Adds the counters of `more` (32-bit sums) and takes each of its marks
+  // that is "Y": the figures of two stretches of one procedure.
+  void add(const RowFigures& more);
+};
+
+// What measuring gives for one row: its status, and its figures when the
+// status is 0.
+struct RowOutcome {
+  std::int16_t status = 0;
+  RowFigures figures;
+};
+
+// One procedure or function prototype of the MAP, or the " Main" row.
+struct ProcedureRecord {
+  RowFigures figures;
   std::int16_t module_number = 0;
   std::int16_t procedure_status = 0;
   std::string procedure_name;  // terminated text of 41: at most 40 characters

@@ -55,28 +55,28 @@ TEST(Table, AppendFetchWriteBackAndCount) {
   table.fetch(2, error);
   ASSERT_EQ(error.code, kNoError);
   EXPECT_EQ(table.record.procedure_name, "SECOND");
-  table.record.line_count = 42;
+  table.record.figures.line_count = 42;
   table.record.procedure_status = 98;
   table.write_back(error);
   ASSERT_EQ(error.code, kNoError);
 
   table.fetch(1, error);
   EXPECT_EQ(table.record.procedure_name, "FIRST");
-  EXPECT_EQ(table.record.line_count, 0);
+  EXPECT_EQ(table.record.figures.line_count, 0);
   table.fetch(2, error);
-  EXPECT_EQ(table.record.line_count, 42);
+  EXPECT_EQ(table.record.figures.line_count, 42);
   EXPECT_EQ(table.record.procedure_status, 98);
   table.fetch(3, error);
-  EXPECT_EQ(table.record.line_count, 0);
+  EXPECT_EQ(table.record.figures.line_count, 0);
   EXPECT_EQ(table.count(), 3u);
 
   // The appended row is the current row: a write back right after it changes it.
   append_procedure(table, "FOURTH", 4, error);
-  table.record.routine_count = 7;
+  table.record.figures.routine_count = 7;
   table.write_back(error);
   ASSERT_EQ(error.code, kNoError);
-  EXPECT_EQ(table.rows()[3].routine_count, 7);
-  EXPECT_EQ(table.rows()[2].routine_count, 0);
+  EXPECT_EQ(table.rows()[3].figures.routine_count, 7);
+  EXPECT_EQ(table.rows()[2].figures.routine_count, 0);
 }
 
 TEST(Table, FetchByPositionZeroOrBeyondCountGives30) {
@@ -88,16 +88,16 @@ TEST(Table, FetchByPositionZeroOrBeyondCountGives30) {
     SCOPED_TRACE(position);
     table.fetch(1, error);  // a current row to lose
     table.record.procedure_name = "IN BUFFER";
-    table.record.line_count = 5;
+    table.record.figures.line_count = 5;
     table.fetch(position, error);
     EXPECT_EQ(error.code, kEntryNotFound);
     EXPECT_EQ(error.text, std::string("Entry Not Found") + std::string(65, ' '));
     EXPECT_EQ(table.record.procedure_name, "IN BUFFER");  // buffer unchanged
-    EXPECT_EQ(table.record.line_count, 5);
+    EXPECT_EQ(table.record.figures.line_count, 5);
     table.write_back(error);  // no current row now
     EXPECT_EQ(error.code, kEntryNotFound);
     EXPECT_EQ(table.rows()[0].procedure_name, "FIRST");
-    EXPECT_EQ(table.rows()[0].line_count, 0);
+    EXPECT_EQ(table.rows()[0].figures.line_count, 0);
   }
   // A successful fetch clears the error.
   table.fetch(2, error);
@@ -231,17 +231,17 @@ TEST(Table, ClearRecordZeroesNumbersBlanksFixedTextsEmptiesTerminatedTexts) {
   procedures.record = ProcedureRecord{1, 2, 3, 4, 5, 6, 7, 8, 'Y', 'N', 'Y', 9, 10, "NAME"};
   procedures.clear_record();
   const ProcedureRecord& p = procedures.record;
-  EXPECT_EQ(p.line_count, 0);
-  EXPECT_EQ(p.comment_line_count, 0);
-  EXPECT_EQ(p.text_length, 0);
-  EXPECT_EQ(p.comment_length, 0);
-  EXPECT_EQ(p.embedded_block_count, 0);
-  EXPECT_EQ(p.file_declaration_count, 0);
-  EXPECT_EQ(p.include_count, 0);
-  EXPECT_EQ(p.routine_count, 0);
-  EXPECT_EQ(p.screen_mark, ' ');
-  EXPECT_EQ(p.report_mark, ' ');
-  EXPECT_EQ(p.generated_mark, ' ');
+  EXPECT_EQ(p.figures.line_count, 0);
+  EXPECT_EQ(p.figures.comment_line_count, 0);
+  EXPECT_EQ(p.figures.text_length, 0);
+  EXPECT_EQ(p.figures.comment_length, 0);
+  EXPECT_EQ(p.figures.embedded_block_count, 0);
+  EXPECT_EQ(p.figures.file_declaration_count, 0);
+  EXPECT_EQ(p.figures.include_count, 0);
+  EXPECT_EQ(p.figures.routine_count, 0);
+  EXPECT_EQ(p.figures.screen_mark, ' ');
+  EXPECT_EQ(p.figures.report_mark, ' ');
+  EXPECT_EQ(p.figures.generated_mark, ' ');
   EXPECT_EQ(p.module_number, 0);
   EXPECT_EQ(p.procedure_status, 0);
   EXPECT_EQ(p.procedure_name, "");

@@ -17,11 +17,11 @@ namespace quantor {
 class DeclarationDepth {
  public:
   int value() const { return depth_; }
-  // Updates the depth for a normalised, non-blank line.
-  void update(const RunState& state) {
-    const std::string& token = state.token(1);
+  // Updates the depth for a normalised, non-blank line: its label and tokens.
+  void update(const ReaderState& line) {
+    const std::string& token = line.token_list[0];
     if (depth_ == 0) {
-      bool labelled = !is_blank(state.reader.label);
+      bool labelled = !is_blank(line.label);
       if ((labelled && (is_keyword(token, "CLASS") || is_keyword(token, "INTERFACE"))) ||
           compare(token, "MAP") == 0) {
         depth_ = 1;
@@ -32,7 +32,7 @@ class DeclarationDepth {
       ++depth_;
     } else if (is_closer(token)) {
       --depth_;
-      if (depth_ > 0 && is_closer(state.token(2))) --depth_;
+      if (depth_ > 0 && is_closer(line.token_list[1])) --depth_;
     }
   }
   static bool opens_structure(const std::string& token) {

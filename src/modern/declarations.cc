@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "model/diagnostics.h"
-#include "modern/code_part.h"
 #include "modern/declaration_depth.h"
 #include "modern/modern_reader.h"
-#include "text/work_ahead.h"
+#include "scan/code_part.h"
 #include "scan/keywords.h"
 #include "scan/map_reader.h"
 #include "scan/normaliser.h"
 #include "scan/source_reader.h"
 #include "text/console.h"
 #include "text/text.h"
+#include "text/work_ahead.h"
 
 namespace quantor {
 
@@ -83,7 +83,7 @@ class FileDeclarations {
       const bool labelled = !is_blank(state_.reader.label);
       if (map_depth) {
         if (!read_map_line(*map_depth, found)) map_depth.reset();
-        depth.update(state_);
+        depth.update(state_.reader);
         continue;
       }
       if (compare(token, "MAP") == 0) map_depth = 1;
@@ -101,7 +101,7 @@ class FileDeclarations {
       } else if (open_class && before == open_class->level && starts_procedure(token)) {
         met_method(*open_class, found);
       }
-      depth.update(state_);
+      depth.update(state_.reader);
       if (open_class && depth.value() < open_class->level) open_class.reset();
     }
     return found;

@@ -44,9 +44,7 @@ struct MeasuredPart {
   // The messages of `messages` written once per run: their index and key.
   std::vector<std::pair<std::size_t, std::string>> once_messages;
   std::vector<FileRow> files;
-  // Every row of the module, in the job's order: its status, and its figures
-  // when the status is 0.
-  std::vector<ProcedureRecord> rows;
+  std::vector<RowOutcome> rows;  // of the job's rows, in its order
   std::int32_t points = 0;
   bool fatal = false;  // the last message is the fatal stop's
   PartEnding ending;
@@ -55,20 +53,12 @@ struct MeasuredPart {
 
 namespace {
 
-// Keeps what a reading made ahead hands over.
-class KeepingSink : public MeasureSink {
+// Keeps the files-table rows a reading made ahead reads.
+class KeepingSink : public FileRowSink {
  public:
   explicit KeepingSink(MeasuredPart& measured) : measured_(measured) {}
   void file_row(RunState& state) override {
     measured_.files.push_back(MeasuredPart::FileRow{state.messages.size(), state.files.record});
-  }
-  void row_status(RunState&, std::size_t, std::int16_t status) override {
-    ProcedureRecord outcome;
-    outcome.procedure_status = status;
-    measured_.rows.push_back(outcome);
-  }
-  void row_figures(RunState&, std::size_t, const ProcedureRecord& figures) override {
-    measured_.rows.push_back(figures);
   }
 
  private:
@@ -89,24 +79,14 @@ void append_part(MeasuredPart& measured, MeasuredPart&& next) {
   measured.messages.insert(measured.messages.end(), std::make_move_iterator(next.messages.begin()),
                            std::make_move_iterator(next.messages.end()));
   for (std::size_t i = 0; i < measured.rows.size() && i < next.rows.size(); ++i) {
-    ProcedureRecord& row = measured.rows[i];
-    const ProcedureRecord& more = next.rows[i];
-    if (more.procedure_status != kStatusScanned) continue;
-    if (row.procedure_status != kStatusScanned) {
+    RowOutcome& row = measured.rows[i];
+    const RowOutcome& more = next.rows[i];
+    if (more.status != kStatusScanned) continue;
+    if (row.status != kStatusScanned) {
       row = more;
-      continue;
+    } else {
+      row.figures.add(more.figures);
     }
-    add32(row.line_count, more.line_count);
-    add32(row.comment_line_count, more.comment_line_count);
-    add32(row.text_length, more.text_length);
-    add32(row.comment_length, more.comment_length);
-    add32(row.embedded_block_count, more.embedded_block_count);
-    add32(row.file_declaration_count, more.file_declaration_count);
-    add32(row.include_count, more.include_count);
-    add32(row.routine_count, more.routine_count);
-    if (more.screen_mark == 'Y') row.screen_mark = 'Y';
-    if (more.report_mark == 'Y') row.report_mark = 'Y';
-    if (more.generated_mark == 'Y') row.generated_mark = 'Y';
   }
   add32(measured.points, next.points);
   measured.fatal = next.fatal;
@@ -179,7 +159,7 @@ MeasuredPart MeasureAhead::make(std::size_t job, std::size_t part,
   KeepingSink sink(measured);
   MeasurePart bounds{part == 0 ? 0 : starts[part - 1], starts.empty() ? nullptr : &starts};
   try {
-    measure_module_part(scratch, jobs_[job], bounds, once, sink, measured.ending);
+    measured.rows = measure_module_part(scratch, jobs_[job], bounds, once, sink, measured.ending);
   } catch (const RunEnded&) {
     measured.fatal = true;
   }
@@ -193,7 +173,8 @@ MeasuredPart MeasureAhead::make_whole(std::size_t job) {
   return make(job, 0, {});
 }
 
-void MeasureAhead::measure(RunState& state, std::size_t index, OnceMessages& once) {
+std::vector<RowOutcome> MeasureAhead::measure(RunState& state, std::size_t index,
+                                              OnceMessages& once) {
   const ModuleJob& job = jobs_[index];
   MeasuredPart measured = parts_->take(
       index,
@@ -202,7 +183,8 @@ void MeasureAhead::measure(RunState& state, std::size_t index, OnceMessages& onc
         // The generator's comment above the later part's first header.
         if (whole.ending.comment_block_generated && next.ending.first_owner) {
           for (std::size_t i = 0; i < job.rows.size() && i < next.rows.size(); ++i) {
-            if (job.rows[i].position == *next.ending.first_owner) next.rows[i].generated_mark = 'Y';
+            if (job.rows[i].position == *next.ending.first_owner)
+              next.rows[i].figures.generated_mark = 'Y';
           }
         }
         append_part(whole, std::move(next));
@@ -230,15 +212,8 @@ void MeasureAhead::measure(RunState& state, std::size_t index, OnceMessages& onc
     }
     write_message_line(state, std::move(measured.messages[k]));
   }
-  for (std::size_t i = 0; i < job.rows.size() && i < measured.rows.size(); ++i) {
-    const ProcedureRecord& row = measured.rows[i];
-    if (row.procedure_status != kStatusScanned) {
-      write_row_status(state, job.rows[i].position, row.procedure_status);
-    } else {
-      write_row_figures(state, job.rows[i].position, row);
-    }
-  }
   add32(state.effort_points, measured.points);
+  return std::move(measured.rows);
 }
 
 }  // namespace quantor

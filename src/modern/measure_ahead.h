@@ -47,11 +47,12 @@ class MeasureAhead {
 
   // Gives the run what the measuring of job `index` wrote and found, waiting
   // for it while workers make it, or measuring the module now (in one go
-  // when its parts do not join): the message lines (without those written
-  // once per run whose key met an earlier module, in `once`), the files-table
-  // rows where the reading read them, the rows' figures and the points; the
-  // fatal stop where the reading ended in one.
-  void measure(RunState& state, std::size_t index, OnceMessages& once);
+  // when its parts do not join): writes the message lines (without those
+  // written once per run whose key met an earlier module, in `once`), adds
+  // the files-table rows where the reading read them and the points, and
+  // returns the outcome of each row of the job; the fatal stop where the
+  // reading ended in one.
+  std::vector<RowOutcome> measure(RunState& state, std::size_t index, OnceMessages& once);
 
   // How many modules were measured again in one go because their parts did
   // not join, and how many joins of parts were made.

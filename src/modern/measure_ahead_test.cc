@@ -57,21 +57,27 @@ class MeasureAheadJoins : public ::testing::Test {
       read_declarations(state);
       const std::vector<ModuleJob> jobs = module_jobs(state);
       OnceMessages once;
+      std::vector<RowOutcome> outcomes;
       if (ahead == 1) {
         MeasureAhead parts(state, jobs, 2, 16);
-        for (std::size_t i = 0; i < jobs.size(); ++i)
-          parts.measure(state, i, once);
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+          std::vector<RowOutcome> more = parts.measure(state, i, once);
+          outcomes.insert(outcomes.end(), more.begin(), more.end());
+        }
         again = parts.read_again();
         joined_ = parts.joined();
       } else {
-        for (const ModuleJob& job : jobs)
-          measure_module(state, job, once);
+        FilesTableSink table;
+        for (const ModuleJob& job : jobs) {
+          std::vector<RowOutcome> more = measure_module(state, job, once, table);
+          outcomes.insert(outcomes.end(), more.begin(), more.end());
+        }
       }
       outputs[ahead] = console.text() + " points " + std::to_string(state.effort_points);
-      for (const ProcedureRecord& row : state.procedures.rows()) {
-        outputs[ahead] += "\n" + row.procedure_name + " " + std::to_string(row.procedure_status) +
-                          " " + std::to_string(row.line_count) + " " +
-                          std::to_string(row.include_count) + " " + row.generated_mark;
+      for (const RowOutcome& row : outcomes) {
+        outputs[ahead] +=
+            "\n" + std::to_string(row.status) + " " + std::to_string(row.figures.line_count) + " " +
+            std::to_string(row.figures.include_count) + " " + row.figures.generated_mark;
       }
     }
     EXPECT_EQ(outputs[0], outputs[1]);

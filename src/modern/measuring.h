@@ -35,14 +35,19 @@ struct ModuleJob {
 // status-0 row, in the order of the first such row. Reads the tables only.
 std::vector<ModuleJob> module_jobs(const RunState& state);
 
-// Where a reading hands what it found: each FILE declaration (in the
-// files-table record), and each row's status or figures.
-class MeasureSink {
+// Where a reading hands each labelled FILE declaration it read (in the
+// files-table record).
+class FileRowSink {
  public:
-  virtual ~MeasureSink() = default;
+  virtual ~FileRowSink() = default;
   virtual void file_row(RunState& state) = 0;
-  virtual void row_status(RunState& state, std::size_t position, std::int16_t status) = 0;
-  virtual void row_figures(RunState& state, std::size_t position, const ProcedureRecord& f) = 0;
+};
+
+// The run's own files table takes each row at once (a full table is a fatal
+// stop).
+class FilesTableSink : public FileRowSink {
+ public:
+  void file_row(RunState& state) override;
 };
 
 // A part of a module file read on its own: from a procedure header at
@@ -67,32 +72,25 @@ struct PartEnding {
   std::optional<std::size_t> first_owner;  // the row position of the first extent, if it has one
 };
 
-// Reads the module file of `job` once from its top to its end and hands
-// `sink` every status-0 row of the module: its figures and marks when an
-// extent belongs to it, status 98 when none does, the error code when the
-// file cannot be opened (the file-error line is written once), and every
-// labelled FILE declaration. Adds the points of the include files it opens
-// and of the embedded blocks of owned extents; writes each message of
-// `once` the first time its key meets it. In trace mode every non-blank line is shown as it is cut.
+// Reads the module file of `job` once from its top to its end and returns
+// the outcome of every row of the job, in its order: its figures and marks
+// when an extent belongs to it, status 98 when none does, the error code when
+// the file cannot be opened (the file-error line is written once). Hands
+// `files` every labelled FILE declaration. Adds the points of the include
+// files it opens and of the embedded blocks of owned extents; writes each
+// message of `once` the first time its key meets it. In trace mode every
+// non-blank line is shown as it is cut.
 // Reads the platform and weights; changes reader, names, effort_points,
-// embed_line_counter, messages, error and the files-table record.
-void measure_module(RunState& state, const ModuleJob& job, OnceMessages& once, MeasureSink& sink);
+// messages, error and the files-table record.
+std::vector<RowOutcome> measure_module(RunState& state, const ModuleJob& job, OnceMessages& once,
+                                       FileRowSink& files);
 
-// The same for one part of the module file: the rows that no extent of the
-// part measured are handed over with status 98 too; `ending` tells how the
-// part began and ended.
-void measure_module_part(RunState& state, const ModuleJob& job, const MeasurePart& part,
-                         OnceMessages& once, MeasureSink& sink, PartEnding& ending);
-
-// The same, with the run's own tables as the sink: the files table gets the
-// rows (a full table is a fatal stop) and the procedures table the figures.
-void measure_module(RunState& state, const ModuleJob& job, OnceMessages& once);
-
-// Writes the counters and marks of `f` into row `position` of the procedures table.
-void write_row_figures(RunState& state, std::size_t position, const ProcedureRecord& f);
-
-// Writes `status` into row `position` of the procedures table.
-void write_row_status(RunState& state, std::size_t position, std::int16_t status);
+// The same for one part of the module file (the rows that no extent of the
+// part measured have status 98 too); `ending` tells how the part began and
+// ended.
+std::vector<RowOutcome> measure_module_part(RunState& state, const ModuleJob& job,
+                                            const MeasurePart& part, OnceMessages& once,
+                                            FileRowSink& files, PartEnding& ending);
 
 }  // namespace quantor
 

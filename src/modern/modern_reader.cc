@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/diagnostics.h"
-#include "modern/code_part.h"
+#include "scan/code_part.h"
 #include "text/text.h"
 
 namespace quantor {

@@ -74,15 +74,15 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
     json.string(trim(skip_white_space(status_text(row.procedure_status))));
   }
   if (measured) {
-    counters(json, row.line_count, row.comment_line_count, row.text_length, row.comment_length,
-             row.embedded_block_count, row.file_declaration_count, row.include_count,
-             row.routine_count);
+    counters(json, row.figures.line_count, row.figures.comment_line_count, row.figures.text_length, row.figures.comment_length,
+             row.figures.embedded_block_count, row.figures.file_declaration_count, row.figures.include_count,
+             row.figures.routine_count);
     json.key("screen");
-    mark(json, row.screen_mark);
+    mark(json, row.figures.screen_mark);
     json.key("report");
-    mark(json, row.report_mark);
+    mark(json, row.figures.report_mark);
     json.key("generated");
-    mark(json, row.generated_mark);
+    mark(json, row.figures.generated_mark);
   } else {
     // The report shows no figures for the row, and none of them enter the totals.
     for (const char* name : {"lines", "comment_lines", "text_length", "comment_length",

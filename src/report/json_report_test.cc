@@ -24,13 +24,13 @@ class JsonReportTest : public ::testing::Test {
     add_module(3, "%LIB%");
 
     ProcedureRecord updcust = measured("UPDCUST", 2);
-    updcust.line_count = 9;
-    updcust.comment_line_count = 1;
-    updcust.text_length = 300;
-    updcust.comment_length = 50;
-    updcust.file_declaration_count = 1;
-    updcust.routine_count = 2;
-    updcust.screen_mark = 'Y';
+    updcust.figures.line_count = 9;
+    updcust.figures.comment_line_count = 1;
+    updcust.figures.text_length = 300;
+    updcust.figures.comment_length = 50;
+    updcust.figures.file_declaration_count = 1;
+    updcust.figures.routine_count = 2;
+    updcust.figures.screen_mark = 'Y';
     add_procedure(updcust);
     ProcedureRecord updord;
     updord.procedure_name = "UPDORD";
@@ -44,9 +44,9 @@ class JsonReportTest : public ::testing::Test {
     add_procedure(library);
     ProcedureRecord main_row = measured(" Main", 1);
     main_row.kind = RowKind::kMain;
-    main_row.line_count = 2;
-    main_row.text_length = 10;
-    main_row.generated_mark = 'Y';
+    main_row.figures.line_count = 2;
+    main_row.figures.text_length = 10;
+    main_row.figures.generated_mark = 'Y';
     add_procedure(main_row);
 
     add_file("ORDERS", "ASCII", 1, 0, 3);
@@ -62,9 +62,9 @@ class JsonReportTest : public ::testing::Test {
     ProcedureRecord row;
     row.procedure_name = name;
     row.module_number = module;
-    row.screen_mark = 'N';
-    row.report_mark = 'N';
-    row.generated_mark = 'N';
+    row.figures.screen_mark = 'N';
+    row.figures.report_mark = 'N';
+    row.figures.generated_mark = 'N';
     return row;
   }
 

@@ -55,15 +55,15 @@ std::string procedure_line(const ProcedureRecord& row) {
   if (row.procedure_status != kStatusScanned) return line + status_text(row.procedure_status);
   line.reserve(80);
   line += ' ';
-  append_counter_columns(line, row.line_count, row.comment_line_count, row.text_length,
-                         row.comment_length, row.embedded_block_count, row.file_declaration_count,
-                         row.include_count, row.routine_count);
+  append_counter_columns(line, row.figures.line_count, row.figures.comment_line_count, row.figures.text_length,
+                         row.figures.comment_length, row.figures.embedded_block_count, row.figures.file_declaration_count,
+                         row.figures.include_count, row.figures.routine_count);
   line += "   ";
-  line += row.screen_mark;
+  line += row.figures.screen_mark;
   line += "   ";
-  line += row.report_mark;
+  line += row.figures.report_mark;
   line += "   ";
-  line += row.generated_mark;
+  line += row.figures.generated_mark;
   return line;
 }
 
@@ -98,26 +98,26 @@ void write_procedure_table(RunState& state) {
     state.console.write(procedure_line(row) + "\r\n");
     if (row.procedure_status != kStatusScanned) continue;
 
-    add32(totals.lines, row.line_count);
-    add32(totals.comment_lines, row.comment_line_count);
-    add32(totals.text_length, row.text_length);
-    add32(totals.comment_length, row.comment_length);
-    add32(totals.embedded_blocks, row.embedded_block_count);
-    add32(totals.file_declarations, row.file_declaration_count);
-    add32(totals.includes, row.include_count);
-    add32(totals.routines, row.routine_count);
-    if (row.screen_mark == 'Y') {
+    add32(totals.lines, row.figures.line_count);
+    add32(totals.comment_lines, row.figures.comment_line_count);
+    add32(totals.text_length, row.figures.text_length);
+    add32(totals.comment_length, row.figures.comment_length);
+    add32(totals.embedded_blocks, row.figures.embedded_block_count);
+    add32(totals.file_declarations, row.figures.file_declaration_count);
+    add32(totals.includes, row.figures.include_count);
+    add32(totals.routines, row.figures.routine_count);
+    if (row.figures.screen_mark == 'Y') {
       add32(state.effort_points, w.form_weight);
       totals.screens = wrap16(totals.screens + 1);
     }
-    if (row.report_mark == 'Y') {
+    if (row.figures.report_mark == 'Y') {
       add32(state.effort_points, w.form_weight);
       totals.reports = wrap16(totals.reports + 1);
     }
-    if (row.generated_mark == 'Y') {
+    if (row.figures.generated_mark == 'Y') {
       totals.generated = wrap16(totals.generated + 1);
     } else {
-      add32(state.effort_points, wrap32(static_cast<std::int64_t>(row.line_count) * w.line_weight));
+      add32(state.effort_points, wrap32(static_cast<std::int64_t>(row.figures.line_count) * w.line_weight));
     }
   }
   add32(state.effort_points,

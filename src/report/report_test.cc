@@ -17,20 +17,20 @@ ProcedureRecord measured(const std::string& name) {
   ProcedureRecord row;
   row.procedure_name = name;
   row.module_number = 1;
-  row.screen_mark = 'N';
-  row.report_mark = 'N';
-  row.generated_mark = 'N';
+  row.figures.screen_mark = 'N';
+  row.figures.report_mark = 'N';
+  row.figures.generated_mark = 'N';
   return row;
 }
 
 TEST(ProcedureTable, LineOfAMeasuredProcedure) {
   ProcedureRecord row = measured("MYPROC");
-  row.line_count = 12;
-  row.comment_line_count = 3;
-  row.comment_length = 50;
-  row.text_length = 300;
-  row.routine_count = 1;
-  row.screen_mark = 'Y';
+  row.figures.line_count = 12;
+  row.figures.comment_line_count = 3;
+  row.figures.comment_length = 50;
+  row.figures.text_length = 300;
+  row.figures.routine_count = 1;
+  row.figures.screen_mark = 'Y';
   std::string line = procedure_line(row);
   EXPECT_EQ(line, "MYPROC                  12     3   16     0     0     0     1   Y   N   N");
   EXPECT_EQ(line.size(), 73u);
@@ -48,7 +48,7 @@ TEST(ProcedureTable, StatusTextsReplaceTheCounters) {
   for (const auto& [status, text] : cases) {
     ProcedureRecord row = measured("A_PROCEDURE_NAME_LONGER_THAN_20");
     row.procedure_status = static_cast<std::int16_t>(status);
-    row.line_count = 5;
+    row.figures.line_count = 5;
     EXPECT_EQ(procedure_line(row), "A_PROCEDURE_NAME_LON" + text);
   }
 }
@@ -66,9 +66,9 @@ TEST(ProcedureTable, CommentPercentageIsTruncated) {
 
 TEST(ProcedureTable, WideCountersOverflowToHashes) {
   ProcedureRecord row = measured("BIG");
-  row.line_count = 123456;
-  row.comment_line_count = 12345;
-  row.embedded_block_count = 1234;
+  row.figures.line_count = 123456;
+  row.figures.comment_line_count = 12345;
+  row.figures.embedded_block_count = 1234;
   EXPECT_EQ(procedure_line(row).substr(20, 12), " ##### 12345");
   EXPECT_EQ(procedure_line(row).substr(37, 6), " 1,234");
 
@@ -90,21 +90,21 @@ TEST(ProcedureTable, WritesTheSortedTableTotalsAndEffort) {
     f.state.procedures.append(f.state.error);
   };
   ProcedureRecord b = measured("BETA");
-  b.line_count = 10;
-  b.text_length = 100;
-  b.comment_length = 10;
-  b.report_mark = 'Y';
+  b.figures.line_count = 10;
+  b.figures.text_length = 100;
+  b.figures.comment_length = 10;
+  b.figures.report_mark = 'Y';
   ProcedureRecord a = measured("ALPHA");
-  a.line_count = 4;
-  a.text_length = 40;
-  a.comment_length = 30;
-  a.screen_mark = 'Y';
-  a.generated_mark = 'Y';
+  a.figures.line_count = 4;
+  a.figures.text_length = 40;
+  a.figures.comment_length = 30;
+  a.figures.screen_mark = 'Y';
+  a.figures.generated_mark = 'Y';
   ProcedureRecord lib = measured("CLIB");
   lib.procedure_status = 99;
-  lib.line_count = 1000;  // not measured: never totalled
+  lib.figures.line_count = 1000;  // not measured: never totalled
   ProcedureRecord main_row = measured(" Main");
-  main_row.line_count = 1;
+  main_row.figures.line_count = 1;
   add(b);
   add(lib);
   add(a);

@@ -4,12 +4,9 @@
 #define QUANTOR_SCAN_FILE_ANALYSER_H_
 
 #include "model/run_state.h"
+#include "scan/keywords.h"
 
 namespace quantor {
-
-// The rules a piece follows where the classic sources and the Windows-era
-// ones (--modern) differ.
-enum class RuleSet { kClassic, kModern };
 
 // Where the analyser's lines come from and whom they count for: the classic
 // source reader and line counter, or the Windows-era ones.

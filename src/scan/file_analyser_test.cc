@@ -71,7 +71,7 @@ TEST(FileAnalyser, CountsKeysMemosAndFieldsOfADeclaration) {
   EXPECT_EQ(row.other_count, 2);
   EXPECT_EQ(row.group_count, 0);
   // The declaration's lines count for the procedure (the header is the scanner's).
-  EXPECT_EQ(f.state.procedures.record.line_count, 12);
+  EXPECT_EQ(f.state.procedures.record.figures.line_count, 12);
   EXPECT_EQ(trim(f.state.reader.current_line), "     END");
 }
 

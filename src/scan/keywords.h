@@ -6,6 +6,10 @@
 
 namespace quantor {
 
+// The rules a piece follows where the classic sources and the Windows-era
+// ones (--modern) differ.
+enum class RuleSet { kClassic, kModern };
+
 // True when `line`, left-justified, is the one word CODE (a comment behind it
 // prevents the match).
 bool is_code_line(std::string_view line);

@@ -3,23 +3,75 @@
 #include <cstdint>
 #include <string_view>
 
-#include "scan/source_reader.h"
+#include "scan/code_part.h"
 #include "text/text.h"
 
 namespace quantor {
 
-void count_procedure_line(RunState& state) {
-  ProcedureRecord& row = state.procedures.record;
-  if (state.reader.include_flag == 'O') add32(row.include_count, 1);
-  add32(row.line_count, 1);
-  if (compare(state.token(1), "!") == 0) add32(row.comment_line_count, 1);
-  std::string_view text = current_text(state);
+namespace {
+
+// The current line without its trailing blanks.
+std::string_view text_of(const ReaderState& reader) {
+  return trim(std::string_view(reader.current_line).substr(0, reader.current_line_end));
+}
+
+bool marks_screen(RuleSet rules, std::string_view token) {
+  if (rules == RuleSet::kClassic) return begins_with(token, "SCREEN");
+  return is_keyword(token, "WINDOW") || is_keyword(token, "APPLICATION") ||
+         is_keyword(token, "SCREEN");
+}
+
+bool marks_report(RuleSet rules, std::string_view token) {
+  return rules == RuleSet::kClassic ? begins_with(token, "REPORT") : is_keyword(token, "REPORT");
+}
+
+}  // namespace
+
+void count_line(RuleSet rules, const ReaderState& reader, RowFigures& figures) {
+  add32(figures.line_count, 1);
+  if (compare(reader.token_list[0], "!") == 0) add32(figures.comment_line_count, 1);
+  std::string_view text = text_of(reader);
   std::int64_t length = static_cast<std::int64_t>(text.size());
-  add32(row.text_length, length);
-  std::size_t bang = text.find('!');  // a "!" is never in the blank tail
-  if (bang != std::string_view::npos) {
-    add32(row.comment_length, length - static_cast<std::int64_t>(bang) - 1);
+  add32(figures.text_length, length);
+  // A "!" is never in the blank tail.
+  std::size_t bang = rules == RuleSet::kClassic ? text.find('!') : code_part_length(text);
+  if (bang < text.size()) {
+    add32(figures.comment_length, length - static_cast<std::int64_t>(bang) - 1);
   }
+}
+
+CountedStatement count_statement(RuleSet rules, const ReaderState& reader,
+                                 const EffortWeights& weights, RowFigures& figures,
+                                 std::int16_t& block_lines) {
+  count_line(rules, reader, figures);
+  if (block_lines > 0) block_lines = wrap16(block_lines + 1);
+  CountedStatement counted;
+  const std::string& token = reader.token_list[0];
+  const bool modern = rules == RuleSet::kModern;
+  std::string_view from_first = modern ? skip_white_space(reader.current_line) : std::string_view();
+  const bool labelled = !is_blank(reader.label);
+  if (begins_with(token, "ENDEMBED ") || (modern && begins_with(from_first, "! END OF \""))) {
+    std::int16_t weight = block_lines > 20 ? weights.line_weight : weights.short_embed_weight;
+    counted.block_effort = static_cast<std::int64_t>(block_lines) * weight;
+    block_lines = 0;
+  } else if (begins_with(token, "EMBED(") || (modern && begins_with(from_first, "! START OF \""))) {
+    add32(figures.embedded_block_count, 1);
+    block_lines = 1;
+  } else if (labelled && begins_with(token, "FILE,")) {
+    add32(figures.file_declaration_count, 1);
+    counted.file_declaration = true;
+  } else if (labelled) {
+    if (begins_with(token, "ROUTIN")) add32(figures.routine_count, 1);
+    if (marks_screen(rules, token)) figures.screen_mark = 'Y';
+    if (marks_report(rules, token)) figures.report_mark = 'Y';
+  }
+  return counted;
+}
+
+void count_procedure_line(RunState& state) {
+  RowFigures& figures = state.procedures.record.figures;
+  if (state.reader.include_flag == 'O') add32(figures.include_count, 1);
+  count_line(RuleSet::kClassic, state.reader, figures);
 }
 
 }  // namespace quantor

@@ -184,8 +184,8 @@ class PartReader {
   // Counts the procedure whose header was delivered last into its mark.
   void count_from_header() {
     scratch_.procedures.record = ProcedureRecord{};
-    scratch_.procedures.record.screen_mark = 'N';
-    scratch_.procedures.record.report_mark = 'N';
+    scratch_.procedures.record.figures.screen_mark = 'N';
+    scratch_.procedures.record.figures.report_mark = 'N';
     points_before_ = scratch_.effort_points;
     files_.clear();
     count_procedure(scratch_, embed_points_, [this](const RunState&) { keep_file_row(); });
@@ -215,7 +215,7 @@ class PartReader {
     CountedProcedure counted;
     counted.files = std::move(files_);
     files_.clear();
-    counted.counters = scratch_.procedures.record;
+    counted.counters = scratch_.procedures.record.figures;
     counted.points_added = points_added();
     counted.output_end = console_.text().size();
     counted.messages_end = scratch_.messages.size();

@@ -51,7 +51,7 @@ struct CountedFile {
 // the file was when the count ended.
 struct CountedProcedure {
   std::vector<CountedFile> files;  // in the order they were read
-  ProcedureRecord counters;        // line counters and screen and report marks
+  RowFigures counters;             // line counters and screen and report marks
   std::int32_t points_added = 0;   // by the reader and the embedded blocks after the header
   std::size_t output_end = 0;      // bytes the reader had written when the count ended
   std::size_t messages_end = 0;    // message lines written by then

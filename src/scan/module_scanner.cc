@@ -43,20 +43,16 @@ bool resume_at_header(RunState& state, const ModuleReading& reading, const Readi
 
 }  // namespace
 
-void scan_procedure(RunState& state, ModuleReadings& readings) {
+RowOutcome scan_procedure(RunState& state, ModuleReadings& readings) {
   ProcedureRecord& row = state.procedures.record;
   open_source_file(state);
   state.names.operation_name = "open";
   write_file_error(state);
-  if (state.error.code != kNoError) {
-    row.procedure_status = state.error.code;
-    state.procedures.write_back(state.error);
-    return;
-  }
+  if (state.error.code != kNoError) return RowOutcome{state.error.code, row.figures};
   state.reader.end_of_input_flag = ' ';
   state.reader.generated_flag = 'N';
-  row.screen_mark = 'N';
-  row.report_mark = 'N';
+  row.figures.screen_mark = 'N';
+  row.figures.report_mark = 'N';
 
   bool found;
   if (state.reads_modules_plainly()) {
@@ -67,21 +63,19 @@ void scan_procedure(RunState& state, ModuleReadings& readings) {
     if (mark != nullptr && mark->counted) {
       replay_count(state, reading, *mark);
       close_source_file(state);
-      return;
+      return RowOutcome{kStatusScanned, row.figures};
     }
     found = resume_at_header(state, reading, mark);
   }
   if (!found) {
-    row.procedure_status = kStatusLabelNotFound;
-    state.procedures.write_back(state.error);
     close_source_file(state);
-    return;
+    return RowOutcome{kStatusLabelNotFound, row.figures};
   }
   std::int32_t embed_points = 0;
   count_procedure(state, embed_points, add_file_row);
-  row.generated_mark = state.reader.generated_flag;
-  state.procedures.write_back(state.error);
+  row.figures.generated_mark = state.reader.generated_flag;
   close_source_file(state);
+  return RowOutcome{kStatusScanned, row.figures};
 }
 
 }  // namespace quantor

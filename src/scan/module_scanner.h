@@ -12,12 +12,14 @@ namespace quantor {
 // file-error line and makes the error code the row's status), reads it from the
 // top to the procedure's header (the CODE line for " Main"; status 98 when
 // there is none), counts the procedure's lines up to the next procedure header
-// or the end of the file, writes the row back and closes the file. Unless the
-// run reads its modules plainly, it goes by way of the module's reading in
-// `readings` (made when first wanted) instead of reading the file itself.
+// or the end of the file, closes the file and returns the row's outcome (the
+// walk writes it into the row). Unless the run reads its modules plainly, it
+// goes by way of the module's reading in `readings` (made when first wanted)
+// instead of reading the file itself.
 // Reads names.source_file_name, options and weights; changes reader, the
-// procedures table, the files table, effort_points and messages.
-void scan_procedure(RunState& state, ModuleReadings& readings);
+// procedures-table record (as the count's scratch), the files table,
+// effort_points and messages.
+RowOutcome scan_procedure(RunState& state, ModuleReadings& readings);
 
 }  // namespace quantor
 

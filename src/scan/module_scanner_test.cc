@@ -21,9 +21,12 @@ ProcedureRecord scan(testing::ScanFixture& f, const std::string& text, const std
   f.state.procedures.fetch(f.state.procedures.count(), f.state.error);
   f.state.names.source_file_name = "M.CLA";
   ModuleReadings readings;
-  scan_procedure(f.state, readings);
+  RowOutcome outcome = scan_procedure(f.state, readings);
   EXPECT_FALSE(f.state.reader.source_file.is_open());
-  return f.state.procedures.rows().back();
+  ProcedureRecord row = f.state.procedures.record;
+  row.procedure_status = outcome.status;
+  row.figures = outcome.figures;
+  return row;
 }
 
 TEST(ModuleScanner, CountsLinesCommentsAndCommentCharacters) {
@@ -41,15 +44,15 @@ TEST(ModuleScanner, CountsLinesCommentsAndCommentCharacters) {
                              "  Y = 2\n",
                              "MYPROC");
   EXPECT_EQ(row.procedure_status, 0);
-  EXPECT_EQ(row.line_count, 5);
-  EXPECT_EQ(row.comment_line_count, 2);
+  EXPECT_EQ(row.figures.line_count, 5);
+  EXPECT_EQ(row.figures.comment_line_count, 2);
   // Text length / characters after the first "!": "  ! A COMMENT LINE" 18/15,
   // "LBL ! LABELLED COMMENT LINE" 27/22, "  X = 1 ! SET X" 15/6, "  MESSAGE('HI!')" 16/2.
-  EXPECT_EQ(row.text_length, 18 + 27 + 15 + 16);
-  EXPECT_EQ(row.comment_length, 15 + 22 + 6 + 2);
-  EXPECT_EQ(row.screen_mark, 'N');
-  EXPECT_EQ(row.report_mark, 'N');
-  EXPECT_EQ(row.generated_mark, 'N');
+  EXPECT_EQ(row.figures.text_length, 18 + 27 + 15 + 16);
+  EXPECT_EQ(row.figures.comment_length, 15 + 22 + 6 + 2);
+  EXPECT_EQ(row.figures.screen_mark, 'N');
+  EXPECT_EQ(row.figures.report_mark, 'N');
+  EXPECT_EQ(row.figures.generated_mark, 'N');
 }
 
 TEST(ModuleScanner, EmbeddedBlocksOfTwentyAndTwentyOneLines) {
@@ -65,7 +68,7 @@ TEST(ModuleScanner, EmbeddedBlocksOfTwentyAndTwentyOneLines) {
       text += "  A = 1\n\n";
     text += "  ENDEMBED\n";
     ProcedureRecord row = scan(f, text, "P");
-    EXPECT_EQ(row.embedded_block_count, 1);
+    EXPECT_EQ(row.figures.embedded_block_count, 1);
     EXPECT_EQ(f.state.effort_points, c.effort);
   }
 }
@@ -83,9 +86,9 @@ TEST(ModuleScanner, EmbedBlockEdgeCases) {
                              "  EMBED(3)\n"  // open at the end: adds nothing
                              "  B = 1\n",
                              "P");
-  EXPECT_EQ(row.embedded_block_count, 3);
+  EXPECT_EQ(row.figures.embedded_block_count, 3);
   EXPECT_EQ(f.state.effort_points, 3);
-  EXPECT_EQ(row.line_count, 9);
+  EXPECT_EQ(row.figures.line_count, 9);
 }
 
 TEST(ModuleScanner, RoutinesScreensReportsAndFilesNeedALabel) {
@@ -107,12 +110,12 @@ TEST(ModuleScanner, RoutinesScreensReportsAndFilesNeedALabel) {
                              "  . .\n"
                              "  CODE\n",
                              "P");
-  EXPECT_EQ(row.screen_mark, 'Y');
-  EXPECT_EQ(row.report_mark, 'N');
-  EXPECT_EQ(row.routine_count, 2);
-  EXPECT_EQ(row.file_declaration_count, 1);
+  EXPECT_EQ(row.figures.screen_mark, 'Y');
+  EXPECT_EQ(row.figures.report_mark, 'N');
+  EXPECT_EQ(row.figures.routine_count, 2);
+  EXPECT_EQ(row.figures.file_declaration_count, 1);
   EXPECT_EQ(f.state.files.count(), 1u);
-  EXPECT_EQ(row.line_count, 15);
+  EXPECT_EQ(row.figures.line_count, 15);
 }
 
 TEST(ModuleScanner, HeaderMustStartInColumnOneWithProcedOrFuncti) {
@@ -137,10 +140,10 @@ TEST(ModuleScanner, HeaderMustStartInColumnOneWithProcedOrFuncti) {
     testing::ScanFixture f;
     ProcedureRecord row = scan(f, c.text, "P");
     EXPECT_EQ(row.procedure_status, c.status);
-    EXPECT_EQ(row.line_count, c.lines);
+    EXPECT_EQ(row.figures.line_count, c.lines);
     if (c.status == 98) {
-      EXPECT_EQ(row.screen_mark, 'N');
-      EXPECT_EQ(row.generated_mark, ' ');
+      EXPECT_EQ(row.figures.screen_mark, 'N');
+      EXPECT_EQ(row.figures.generated_mark, ' ');
     }
   }
 }
@@ -155,7 +158,7 @@ TEST(ModuleScanner, MainRowCountsFromTheCodeLine) {
                              "  RETURN\n"
                              "MAINMENU PROCEDURE\n",
                              " Main");
-  EXPECT_EQ(row.line_count, 3);
+  EXPECT_EQ(row.figures.line_count, 3);
 }
 
 TEST(ModuleScanner, MissingModuleFileMakesTheErrorCodeTheStatus) {
@@ -165,11 +168,10 @@ TEST(ModuleScanner, MissingModuleFileMakesTheErrorCodeTheStatus) {
   f.state.procedures.append(f.state.error);
   f.state.names.source_file_name = "NOFILE.CLA        ";
   ModuleReadings readings;
-  scan_procedure(f.state, readings);
-  const ProcedureRecord& row = f.state.procedures.rows().back();
-  EXPECT_EQ(row.procedure_status, 2);
-  EXPECT_EQ(row.screen_mark, ' ');
-  EXPECT_EQ(row.line_count, 0);
+  RowOutcome row = scan_procedure(f.state, readings);
+  EXPECT_EQ(row.status, 2);
+  EXPECT_EQ(row.figures.screen_mark, ' ');
+  EXPECT_EQ(row.figures.line_count, 0);
   EXPECT_EQ(f.console.text(),
             "NOFILE.CLA        :open=File Not Found" + std::string(66, ' ') + "\r\n");
 }
@@ -186,8 +188,8 @@ TEST(ModuleScanner, IncludesCountWhenTheirFirstLineIsCounted) {
                              "  INCLUDE('KEYCODES.EQU')\n"
                              "  X = 1\n",
                              "P");
-  EXPECT_EQ(row.include_count, 1);
-  EXPECT_EQ(row.line_count, 1 + 2 + 1 + 1);
+  EXPECT_EQ(row.figures.include_count, 1);
+  EXPECT_EQ(row.figures.line_count, 1 + 2 + 1 + 1);
   // Every include attempt on the way from the top of the file is weighted.
   EXPECT_EQ(f.state.effort_points, 21);
 }
@@ -202,8 +204,8 @@ TEST(ModuleScanner, GeneratedMarkerAnywhereAboveMarksTheProcedure) {
                              "SECOND PROCEDURE\n"
                              "  X = 1\n",
                              "SECOND");
-  EXPECT_EQ(row.generated_mark, 'Y');
-  EXPECT_EQ(row.line_count, 2);
+  EXPECT_EQ(row.figures.generated_mark, 'Y');
+  EXPECT_EQ(row.figures.line_count, 2);
 }
 
 // A count that the module's reading made adds the rows of its FILE

@@ -22,7 +22,7 @@ using FileRowAction = std::function<void(RunState&)>;
 // end of the file. Adds the effort of every embedded-code block it closes to
 // the effort points and to `embed_points` (32-bit sums). Reads every labelled
 // FILE declaration and hands it to `file_row`.
-// Reads weights; changes reader, embed_line_counter, effort_points, messages
+// Reads weights; changes reader, effort_points, messages
 // and the procedures-table and files-table records.
 void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowAction& file_row);
 

@@ -101,20 +101,11 @@ void replay_count(RunState& state, const ModuleReading& reading, const ReadingMa
   replay_to(counted.output_end, counted.messages_end, counted.points_added);
   if (counted.fatal) end_run(state.console, "", kExitFatal);
 
+  // The row holds no counts yet, and marks of "N": the counted figures go
+  // onto it.
   ProcedureRecord& row = state.procedures.record;
-  const ProcedureRecord& figures = counted.counters;
-  row.line_count = figures.line_count;
-  add32(row.comment_line_count, figures.comment_line_count);
-  add32(row.text_length, figures.text_length);
-  add32(row.comment_length, figures.comment_length);
-  add32(row.embedded_block_count, figures.embedded_block_count);
-  add32(row.file_declaration_count, figures.file_declaration_count);
-  add32(row.include_count, figures.include_count);
-  add32(row.routine_count, figures.routine_count);
-  row.screen_mark = figures.screen_mark;
-  row.report_mark = figures.report_mark;
-  row.generated_mark = counted.generated ? 'Y' : 'N';
-  state.procedures.write_back(state.error);
+  row.figures.add(counted.counters);
+  row.figures.generated_mark = counted.generated ? 'Y' : 'N';
 }
 
 }  // namespace quantor

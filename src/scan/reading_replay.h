@@ -68,10 +68,11 @@ void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark&
 // Finishes the scan of the current row from `mark`, whose count the reading
 // made: writes and adds what the scan would write and add from the top of the
 // file through its count, adds the rows of the count's FILE declarations to
-// the files table where the count read them, and writes the row back with the
-// counted figures (or ends the run where the count ended in a fatal stop, or
-// where a row cannot be added).
-// Changes effort_points, messages, the files table and the procedures table.
+// the files table where the count read them, and puts the counted figures
+// into the procedures-table record (or ends the run where the count ended in
+// a fatal stop, or where a row cannot be added).
+// Changes effort_points, messages, the files table and the procedures-table
+// record.
 void replay_count(RunState& state, const ModuleReading& reading, const ReadingMark& mark);
 
 }  // namespace quantor

@@ -1,7 +1,7 @@
 // The code part of a Windows-era line: what stands before its comment, with
 // string literals taken into account.
-#ifndef QUANTOR_MODERN_CODE_PART_H_
-#define QUANTOR_MODERN_CODE_PART_H_
+#ifndef QUANTOR_SCAN_CODE_PART_H_
+#define QUANTOR_SCAN_CODE_PART_H_
 
 #include <cstddef>
 #include <string>
@@ -32,4 +32,4 @@ std::string blank_free(std::string_view text);
 
 }  // namespace quantor
 
-#endif  // QUANTOR_MODERN_CODE_PART_H_
+#endif  // QUANTOR_SCAN_CODE_PART_H_

@@ -1,4 +1,4 @@
-#include "modern/code_part.h"
+#include "scan/code_part.h"
 
 #include <gtest/gtest.h>
 
