@@ -171,7 +171,7 @@ int measure(RunState& state, const std::vector<std::string>& words, const LongOp
     return usage_error(state, "Error - --json cannot be used with /DEBUG.");
   }
   state.names.command_line_name = terminated_text(upper(command_word(words, 1)), kNameSize);
-  if (trace) state.options.trace_flag = 1;
+  if (trace) state.options.trace = true;
   if (is_blank(state.names.command_line_name))
     return usage_error(state, "Error - missing file name.");
   // Windows-era names keep their whole base name.

@@ -128,7 +128,7 @@ struct ReportTotals {
 
 // How the run goes: set by the run flow before processing, read by all.
 struct RunSettings {
-  std::uint8_t trace_flag = 0;  // 1 in trace mode
+  bool trace = false;  // trace mode
   // Keep every message line in the run's messages (a JSON run).
   bool keep_messages = false;
   // How the module scanner reads: from the top for every procedure (plain),
@@ -161,9 +161,7 @@ struct RunState {
   ReportTotals totals;
   RunSettings options;
 
-  // The scanners' counters: lines of the embedded block being counted, and
-  // the MAP reader's module numbers.
-  std::int16_t embed_line_counter = 0;
+  // The MAP readers' count of module numbers.
   std::int16_t module_counter = 0;
 
   // The effort: the weights assigned when processing starts, and the points
@@ -180,9 +178,7 @@ struct RunState {
 
   // Whether every scan reads its module from the top: when asked, and in
   // trace mode, whose pauses follow the lines as they are read.
-  bool reads_modules_plainly() const {
-    return options.plain_module_reads || options.trace_flag == 1;
-  }
+  bool reads_modules_plainly() const { return options.plain_module_reads || options.trace; }
 
   // Token n (1-based) of the last normalised line.
   const std::string& token(std::size_t n) const { return reader.token_list[n - 1]; }

@@ -29,11 +29,11 @@ bool has_source_extension(std::string_view extension) {
   return extension == "CLW" || extension == "CLA" || extension == "INC";
 }
 
-// What the declarations reading of one file finds, in the order it finds it.
-// A reading depends only on the bytes of its files (and on which names of
-// module entries have a .CLW file beside them), so it can be made ahead; the
-// run then turns the findings into rows and modules, file after file.
-struct Found {
+// One declaration that the declarations reading of a file meets. A reading
+// depends only on the bytes of its files (and on which names of module
+// entries have a .CLW file beside them), so it can be made ahead; the run
+// then turns what each file declares into rows and modules, file after file.
+struct Declared {
   enum Kind {
     kModule,          // a MODULE entry of a MAP: the prototypes after it belong to it
     kOutsideModules,  // the entry's END, or the MAP's: they belong to the file read
@@ -45,32 +45,32 @@ struct Found {
   bool has_entry = false;  // a class with a MODULE attribute
   ModuleEntry entry;       // of kModule, and of a class with a MODULE attribute
 };
-using Findings = std::vector<Found>;
+using FileDeclared = std::vector<Declared>;  // what one file declares, in order
 
 // Reads the declarations of files, silently, with a reader of its own.
-class FileDeclarations {
+class DeclarationReader {
  public:
-  explicit FileDeclarations(RunState& state) : state_(state), reader_(state, nullptr) {}
+  explicit DeclarationReader(RunState& state) : state_(state), reader_(state, nullptr) {}
 
   // The first MAP of the main file.
-  Findings first_map(const std::string& file) {
-    Findings found;
-    if (reader_.open(file) != kNoError) return found;
+  FileDeclared first_map(const std::string& file) {
+    FileDeclared declared;
+    if (reader_.open(file) != kNoError) return declared;
     while (next_normalised()) {
       if (compare(state_.token(1), "MAP") != 0) continue;
       int depth = 1;
       while (next_normalised()) {
-        if (!read_map_line(depth, found)) return found;
+        if (!read_map_line(depth, declared)) return declared;
       }
-      return found;
+      return declared;
     }
-    return found;
+    return declared;
   }
 
   // Every MAP of a module file, and its global classes.
-  Findings module(const std::string& file, bool main) {
-    Findings found;
-    if (reader_.open(file) != kNoError) return found;  // a missing module is skipped
+  FileDeclared module(const std::string& file, bool main) {
+    FileDeclared declared;
+    if (reader_.open(file) != kNoError) return declared;  // a missing module is skipped
     DeclarationDepth depth;
     std::optional<int> map_depth;  // while a MAP is open
     std::optional<OpenClass> open_class;
@@ -82,7 +82,7 @@ class FileDeclarations {
       const std::string& token = state_.token(1);
       const bool labelled = !is_blank(state_.reader.label);
       if (map_depth) {
-        if (!read_map_line(*map_depth, found)) map_depth.reset();
+        if (!read_map_line(*map_depth, declared)) map_depth.reset();
         depth.update(state_.reader);
         continue;
       }
@@ -99,12 +99,12 @@ class FileDeclarations {
               blank_free(code_part(reader_.line())).find(",EXTERNAL") != std::string::npos;
         }
       } else if (open_class && before == open_class->level && starts_procedure(token)) {
-        met_method(*open_class, found);
+        met_method(*open_class, declared);
       }
       depth.update(state_.reader);
       if (open_class && depth.value() < open_class->level) open_class.reset();
     }
-    return found;
+    return declared;
   }
 
  private:
@@ -132,33 +132,33 @@ class FileDeclarations {
   }
 
   // A method prototype of a global class: the first one lists the class.
-  void met_method(OpenClass& open_class, Findings& found) {
+  void met_method(OpenClass& open_class, FileDeclared& declared) {
     if (open_class.met_method) return;
     open_class.met_method = true;
     if (open_class.external) return;
-    Found entry{Found::kClass, open_class.name, false, {}};
+    Declared entry{Declared::kClass, open_class.name, false, {}};
     std::string_view code = code_part(open_class.module_line);
     if (code.find("MODULE(") != std::string_view::npos) {
       entry.has_entry = true;
       entry.entry = module_entry(state_, code, EntryPlace::kClassAttribute);
     }
-    found.push_back(std::move(entry));
+    declared.push_back(std::move(entry));
   }
 
   // One line of an open MAP of `depth`. False when the line closes the MAP.
-  bool read_map_line(int& depth, Findings& found) {
+  bool read_map_line(int& depth, FileDeclared& declared) {
     const std::string& token = state_.token(1);
     std::string_view line = skip_white_space(reader_.line());
     if (begins_with(line, "MODULE(")) {
-      found.push_back(
-          Found{Found::kModule, {}, true, module_entry(state_, line, EntryPlace::kMap)});
+      declared.push_back(
+          Declared{Declared::kModule, {}, true, module_entry(state_, line, EntryPlace::kMap)});
       ++depth;
       return true;
     }
     if (is_closer(token)) {
       --depth;
       if (depth > 0 && is_closer(state_.token(2))) --depth;
-      if (depth <= 1) found.push_back(Found{Found::kOutsideModules, {}, false, {}});
+      if (depth <= 1) declared.push_back(Declared{Declared::kOutsideModules, {}, false, {}});
       return depth > 0;
     }
     if (compare(token, "!") == 0 || begins_with(token, "COMPILE(") || begins_with(token, "OMIT(")) {
@@ -170,7 +170,7 @@ class FileDeclarations {
     name = name.substr(0, kProcedureNameSize - 1);
     if (name.empty() || !(name[0] == '_' || (name[0] >= 'A' && name[0] <= 'Z'))) return true;
     if (declares_type(reader_.line())) return true;
-    found.push_back(Found{Found::kPrototype, std::string(name), false, {}});
+    declared.push_back(Declared{Declared::kPrototype, std::string(name), false, {}});
     return true;
   }
 
@@ -188,7 +188,7 @@ class FileDeclarations {
   ModernReader reader_;
 };
 
-// Turns the findings into modules and rows, file after file; the source
+// Turns what the files declare into modules and rows, file after file; the source
 // modules are read in module-number order, those added on the way in turn,
 // ahead on worker threads unless the run reads plainly.
 class Declarations {
@@ -201,14 +201,14 @@ class Declarations {
     add_module_row(main_file);
     module_by_file_.emplace(main_file, 1);
     sources_.emplace_back(1, main_file);
-    FileDeclarations own(state_);
-    take(own.first_map(main_file), 1);
+    DeclarationReader reader(state_);
+    take(reader.first_map(main_file), 1);
 
-    std::unique_ptr<WorkAhead<Findings>> ahead;
+    std::unique_ptr<WorkAhead<FileDeclared>> ahead;
     const unsigned threads = state_.options.reading_threads;
     if (!state_.reads_modules_plainly() && threads >= 2) {
-      ahead = std::make_unique<WorkAhead<Findings>>([this](std::size_t i) { return read_ahead(i); },
-                                                    threads);
+      ahead = std::make_unique<WorkAhead<FileDeclared>>(
+          [this](std::size_t i) { return read_ahead(i); }, threads);
     }
     std::size_t queued = 0;
     for (std::size_t i = 0; i < sources_.size(); ++i) {
@@ -217,7 +217,7 @@ class Declarations {
           ahead->add();
         take(ahead->take(i), sources_[i].first);
       } else {
-        take(own.module(sources_[i].second, sources_[i].first == 1), sources_[i].first);
+        take(reader.module(sources_[i].second, sources_[i].first == 1), sources_[i].first);
       }
     }
     ahead.reset();
@@ -226,7 +226,7 @@ class Declarations {
 
  private:
   // Source module `index`, read on a worker thread in a run state of its own.
-  Findings read_ahead(std::size_t index) {
+  FileDeclared read_ahead(std::size_t index) {
     std::pair<std::int16_t, std::string> source;
     {
       std::lock_guard<std::mutex> lock(sources_mutex_);
@@ -234,36 +234,36 @@ class Declarations {
     }
     DiscardingConsole console;
     RunState scratch(console, state_.platform);
-    return FileDeclarations(scratch).module(source.second, source.first == 1);
+    return DeclarationReader(scratch).module(source.second, source.first == 1);
   }
 
-  // The rows and modules of what the reading of module `reading` found.
-  void take(const Findings& found, std::int16_t reading) {
+  // The rows and modules of what source module `module_read` declares.
+  void take(const FileDeclared& declared, std::int16_t module_read) {
     std::int16_t module = 0;  // the MODULE entry the prototypes are in, or none
     std::int16_t status = kStatusScanned;
-    for (const Found& f : found) {
-      switch (f.kind) {
-        case Found::kModule:
-          module = module_number(f.entry);
-          status = f.entry.status;
+    for (const Declared& d : declared) {
+      switch (d.kind) {
+        case Declared::kModule:
+          module = module_number(d.entry);
+          status = d.entry.status;
           break;
-        case Found::kOutsideModules:
+        case Declared::kOutsideModules:
           module = 0;
           break;
-        case Found::kPrototype:
-          if (listed_.count(f.name) != 0) break;
+        case Declared::kPrototype:
+          if (listed_.count(d.name) != 0) break;
           if (module == 0) {
-            add_row(f.name, reading, kStatusScanned, RowKind::kProcedure);
+            add_row(d.name, module_read, kStatusScanned, RowKind::kProcedure);
           } else {
-            add_row(f.name, module, status, RowKind::kProcedure);
+            add_row(d.name, module, status, RowKind::kProcedure);
           }
           break;
-        case Found::kClass:
-          if (listed_.count(f.name) != 0) break;
-          if (f.has_entry) {
-            add_row(f.name, module_number(f.entry), f.entry.status, RowKind::kClass);
+        case Declared::kClass:
+          if (listed_.count(d.name) != 0) break;
+          if (d.has_entry) {
+            add_row(d.name, module_number(d.entry), d.entry.status, RowKind::kClass);
           } else {
-            add_row(f.name, reading, kStatusScanned, RowKind::kClass);
+            add_row(d.name, module_read, kStatusScanned, RowKind::kClass);
           }
           break;
       }

@@ -132,10 +132,10 @@ std::string trace_block(std::string_view label, const TokenList& tokens, int cou
 }
 
 void normalise_line(RunState& state, int wanted) {
-  if (state.options.trace_flag == 1) wanted = kMaxTokens;  // the trace shows them all
+  if (state.options.trace) wanted = kMaxTokens;  // the trace shows them all
   int count =
       cut_line(state.reader.current_line, state.reader.label, state.reader.token_list, wanted);
-  if (state.options.trace_flag == 1) {
+  if (state.options.trace) {
     state.console.write(trace_block(state.reader.label, state.reader.token_list, count));
     trace_pause(state);
   }

@@ -37,7 +37,7 @@ std::string trace_block(std::string_view label, const TokenList& tokens, int cou
 // Cuts the current line into the state's label and its first `wanted` tokens
 // (the scanners look at tokens 1 and 2 at most). In trace mode, cuts every
 // token, writes the trace block and pauses for a key.
-// Reads reader.current_line and options.trace_flag; changes reader.label and
+// Reads reader.current_line and options.trace; changes reader.label and
 // reader.token_list.
 void normalise_line(RunState& state, int wanted = 2);
 

@@ -103,7 +103,7 @@ TEST(Normaliser, TraceModeWritesTheBlockAndPausesOncePerLine) {
   EXPECT_EQ(trim(f.state.reader.label), "LBL");
   EXPECT_EQ(f.state.token(1), "ROUTINE");
 
-  f.state.options.trace_flag = 1;
+  f.state.options.trace = true;
   f.platform.script_keys({Key::kOther, Key::kOther});
   normalise_line(f.state);
   normalise_line(f.state);
