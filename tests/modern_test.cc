@@ -139,6 +139,29 @@ TEST(ModernRun, ModuleEntriesGiveTheirStatuses) {
                            std::string(66, ' ')));
 }
 
+TEST(ModernRun, MapsAfterTheFirstHeaderAreReadInAnyLetterCaseAndThroughIncludes) {
+  // A.CLW's local map (in lower case) and the MAP that B.CLW's procedure
+  // brings in through an include file declare rows; C.CLW holds no MAP after
+  // its first header, and its reading of the declarations can end there.
+  RunResult result =
+      run_modern({{"APP.CLW",
+                   "  PROGRAM\n  MAP\n    MODULE('A.CLW')\nA1 PROCEDURE\n    END\n"
+                   "    MODULE('B.CLW')\nB1 PROCEDURE\n    END\n"
+                   "    MODULE('C.CLW')\nC1 PROCEDURE\n    END\n  END\n  CODE\n"},
+                  {"A.CLW",
+                   "  MEMBER('APP')\nA1 PROCEDURE\n  map\n    module('A2.CLW')\n"
+                   "A2 PROCEDURE\n    end\n  end\n  CODE\n"},
+                  {"A2.CLW", "  MEMBER('APP')\nA2 PROCEDURE\n  CODE\n  X = 1\n"},
+                  {"B.CLW", "  MEMBER('APP')\nB1 PROCEDURE\n  include('B.INC')\n  CODE\n"},
+                  {"B.INC", "  MAP\nB2 PROCEDURE\n  END\n"},
+                  {"C.CLW", "  MEMBER('APP')\nC1 PROCEDURE\n  CODE\nC2 PROCEDURE\n  CODE\n"}});
+  EXPECT_EQ(report_row(result.output, "A2"),
+            (Columns{"3", "0", "0", "0", "0", "0", "0", "N", "N", "N"}));
+  // B2 is declared in B.CLW, which has no header of that name.
+  EXPECT_EQ(report_row(result.output, "B2"), (Columns{"Label not found in source."}));
+  EXPECT_TRUE(report_row(result.output, "C2").empty());
+}
+
 TEST(ModernRun, PrototypesAreListedOnceAndTypesNotAtAll) {
   RunResult result = run_modern({{"APP.CLW",
                                   "  PROGRAM\n"

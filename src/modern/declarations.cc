@@ -9,6 +9,7 @@
 
 #include "model/diagnostics.h"
 #include "modern/declaration_depth.h"
+#include "modern/map_finder.h"
 #include "modern/modern_reader.h"
 #include "scan/code_part.h"
 #include "scan/keywords.h"
@@ -77,7 +78,8 @@ class DeclarationReader {
     bool header_met = false;
     bool code_met = false;
     // After the first header only MAPs are looked for: no global class can
-    // follow, and a MAP opens at any depth.
+    // follow, and a MAP opens at any depth. When what is left of the file
+    // can open no MAP, the reading ends there.
     while (next_normalised(header_met && !map_depth)) {
       const std::string& token = state_.token(1);
       const bool labelled = !is_blank(state_.reader.label);
@@ -89,7 +91,13 @@ class DeclarationReader {
       if (compare(token, "MAP") == 0) map_depth = 1;
       const int before = depth.value();
       if (before == 0) {
-        if (labelled && starts_procedure(token)) header_met = true;
+        if (labelled && starts_procedure(token) && !header_met) {
+          header_met = true;
+          if (!map_depth && reader_.in_source_only() &&
+              !MapFinder(state_.platform).may_open_map(reader_.rest_of_source())) {
+            break;
+          }
+        }
         if (main && !header_met && is_code_line(state_.reader.current_line)) code_met = true;
         if (labelled && is_keyword(token, "CLASS") && !header_met && !(main && code_met)) {
           open_class = OpenClass{};

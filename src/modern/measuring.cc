@@ -56,7 +56,11 @@ class ModuleMeasuring : public DeclarationLines {
     reader_.seek_source(part_.start);
     while (read_line()) {
       if (is_blank(current_text(state_))) continue;
-      normalise_line(state_);
+      normalise_line(state_, 1);
+      // Token 2 counts only where a closer may close two structures.
+      if (!state_.options.trace && depth_.value() >= 2 && is_closer(state_.token(1))) {
+        cut_line(state_.reader.current_line, state_.reader.label, state_.reader.token_list, 2);
+      }
       if (at_next_part()) break;
       examine_line();
     }

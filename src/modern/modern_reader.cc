@@ -10,10 +10,10 @@ namespace quantor {
 
 namespace {
 
-constexpr std::size_t kIncludeNameWidth = 63;
 constexpr std::size_t kTerminatorWidth = 40;
 
-// Include files that are never read: the equates of the installation.
+}  // namespace
+
 bool is_never_read(std::string_view name) {
   for (const char* skipped :
        {"KEYCODES.EQU", "ERRORS.EQU", "EQUATES.CLW", "KEYCODES.CLW", "ERRORS.CLW"}) {
@@ -22,10 +22,6 @@ bool is_never_read(std::string_view name) {
   return false;
 }
 
-// The include name of an INCLUDE statement: the text between the first "'"
-// after "INCLUDE(" and the next one (to the end of the line, without trailing
-// blanks, when there is no second quote), at most 63 characters; empty when
-// no quote follows.
 std::string include_name(std::string_view line) {
   std::size_t open = line.find("INCLUDE(");
   std::size_t quote = line.find('\'', open + 8);
@@ -36,8 +32,6 @@ std::string include_name(std::string_view line) {
                               : line.substr(quote + 1, close - quote - 1);
   return std::string(name.substr(0, kIncludeNameWidth));
 }
-
-}  // namespace
 
 ModernReader::ModernReader(RunState& state, OnceMessages* once) : state_(state), once_(once) {}
 

@@ -23,6 +23,19 @@ constexpr std::size_t kModernLineWidth = 255;
 // Include files open at once, the source file not counted.
 constexpr std::size_t kMaxOpenIncludes = 8;
 
+// The longest include name.
+constexpr std::size_t kIncludeNameWidth = 63;
+
+// Whether `name` is one of the include files that are never read: the
+// equates of the installation.
+bool is_never_read(std::string_view name);
+
+// The include name of the INCLUDE statement `line` (upper case): the text
+// between the first "'" after "INCLUDE(" and the next one (to the end of the
+// line, without trailing blanks, when there is no second quote), at most 63
+// characters; empty when no quote follows.
+std::string include_name(std::string_view line);
+
 // Include files that one reading opens at most.
 constexpr std::size_t kMaxIncludesPerReading = 1000;
 
@@ -74,6 +87,13 @@ class ModernReader {
   // of a part of a file that starts there.
   void seek_source(std::size_t position) {
     if (!files_.empty()) files_.front().seek(position);
+  }
+  // Whether the reading is in the source file itself, no include file open.
+  bool in_source_only() const { return files_.size() == 1; }
+  // The bytes of the source file not read yet.
+  std::string_view rest_of_source() const {
+    return files_.empty() ? std::string_view()
+                          : files_.front().bytes().substr(files_.front().position());
   }
   // The include files opened in this reading, upper-cased.
   const std::unordered_set<std::string>& opened() const { return opened_; }
