@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -217,11 +218,11 @@ struct Process {
 };
 
 // Runs the quantor executable in `directory` without a controlling terminal,
-// with standard input from /dev/null and a watchdog of two minutes. With
-// `as_nobody` (only possible for root) it runs as the user nobody, so that
-// file permissions hold for it.
+// with standard input from /dev/null and a watchdog of two minutes. Given
+// `nobody_binary` (only possible for root), it runs that copy of the
+// executable as the user nobody, so that file permissions hold for it.
 Process spawn(const std::vector<std::string>& args, const std::string& directory, Output output,
-              bool as_nobody = false) {
+              const std::string& nobody_binary = "") {
   // Under AddressSanitizer, freed memory is not held back, so that the peak
   // memory shows what the run keeps.
   const char* given = std::getenv("ASAN_OPTIONS");
@@ -248,8 +249,9 @@ Process spawn(const std::vector<std::string>& args, const std::string& directory
     setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
     alarm(120);
     if (chdir(directory.c_str()) != 0) _exit(125);
-    if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-    exec_quantor(args);
+    if (nobody_binary.empty()) exec_quantor(args);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+    exec_quantor(args, nobody_binary);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -931,6 +933,21 @@ void make_read_only(const std::string& root) {
   fs::permissions(root, fs::perms(0555), fs::perm_options::replace);
 }
 
+// Why the user nobody could not run an executable placed in the folder
+// `root`: the first folder above it that other users may not enter, or a file
+// system mounted without execution; empty when nothing stands in the way.
+std::string why_nobody_cannot_run_from(const std::string& root) {
+  struct statvfs volume;
+  if (statvfs(root.c_str(), &volume) == 0 && (volume.f_flag & ST_NOEXEC) != 0)
+    return root + " lies on a file system mounted noexec";
+  for (fs::path folder = fs::path(root).parent_path();; folder = folder.parent_path()) {
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0)
+      return folder.string() + " may not be entered by other users";
+    if (folder == folder.root_path()) return "";
+  }
+}
+
 void make_writable(const std::string& root) {
   fs::permissions(root, fs::perms(0755), fs::perm_options::replace);
   for (const auto& entry : fs::recursive_directory_iterator(root))
@@ -948,6 +965,16 @@ TEST(ReadOnlySources, RunChangesNothingAndNeedsNoWriteAccess) {
   Process writable = spawn({"ORDERS"}, tree, Output::kPipe);
   ASSERT_EQ(writable.exit_status, 0) << writable.err;
 
+  // Root may write anything, so the run is made as nobody too, for whom the
+  // modes hold. The build folder may be closed to other users (a clone in a
+  // 0700 folder), so nobody runs a copy of the executable beside the sources.
+  const bool as_root = geteuid() == 0;
+  const std::string obstacle = as_root ? why_nobody_cannot_run_from(root) : "";
+  const std::string nobody_binary = root + "/quantor";
+  if (as_root && obstacle.empty()) {
+    fs::copy_file(QUANTOR_BINARY, nobody_binary);
+    fs::permissions(nobody_binary, fs::perms(0755), fs::perm_options::replace);
+  }
   make_read_only(tree);
   fs::permissions(root, fs::perms(0755), fs::perm_options::replace);
   std::map<std::string, Entry> before = snapshot(tree);
@@ -955,9 +982,8 @@ TEST(ReadOnlySources, RunChangesNothingAndNeedsNoWriteAccess) {
   EXPECT_EQ(read_only.exit_status, 0) << read_only.err;
   EXPECT_EQ(visible(mask_processing_time(read_only.out)),
             visible(mask_processing_time(writable.out)));
-  if (geteuid() == 0) {
-    // Root may write anything: run as nobody too, for whom the modes hold.
-    Process nobody = spawn({"ORDERS"}, tree, Output::kPipe, true);
+  if (as_root && obstacle.empty()) {
+    Process nobody = spawn({"ORDERS"}, tree, Output::kPipe, nobody_binary);
     EXPECT_EQ(nobody.exit_status, 0) << nobody.err;
     EXPECT_EQ(visible(mask_processing_time(nobody.out)),
               visible(mask_processing_time(writable.out)));
@@ -973,6 +999,7 @@ TEST(ReadOnlySources, RunChangesNothingAndNeedsNoWriteAccess) {
     EXPECT_TRUE(before.count(name)) << name << " appeared";
   make_writable(tree);
   fs::remove_all(root);
+  if (!obstacle.empty()) GTEST_SKIP() << "no run as the user nobody: " << obstacle;
 #endif
 }
 

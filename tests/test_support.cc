@@ -99,8 +99,7 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& di
 
 #else
 
-void exec_quantor(const std::vector<std::string>& args) {
-  std::string binary = QUANTOR_BINARY;
+void exec_quantor(const std::vector<std::string>& args, std::string binary) {
   std::vector<std::string> copies(args);
   std::vector<char*> argv{binary.data()};
   for (std::string& a : copies)

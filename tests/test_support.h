@@ -24,9 +24,10 @@ RunResult run_in_memory(const std::vector<std::string>& words, MemoryPlatform& p
 RunResult run_binary(const std::vector<std::string>& args, const std::string& directory);
 
 #ifndef _WIN32
-// In a forked child: replaces the process by the built quantor executable
-// with `args`; exits with 127 when that fails.
-[[noreturn]] void exec_quantor(const std::vector<std::string>& args);
+// In a forked child: replaces the process by the quantor executable `binary`
+// (by default the built one) with `args`; exits with 127 when that fails.
+[[noreturn]] void exec_quantor(const std::vector<std::string>& args,
+                               std::string binary = QUANTOR_BINARY);
 #endif
 
 // `text` with every "\n" not preceded by "\r" turned into CR LF: for writing
