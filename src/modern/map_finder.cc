@@ -1,7 +1,10 @@
 #include "modern/map_finder.h"
 
-#include <cstdint>
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstddef>
 #include <memory>
 
 #include "modern/modern_reader.h"
@@ -18,41 +21,36 @@ char capital(char c) {
   return static_cast<char>(c & ~0x20);
 }
 
-}  // namespace
-
-namespace {
-
-// Whether any of the 8 bytes of `word` is `byte` once ORed with 0x20 (so a
-// letter in either case): the classic test for a zero byte.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-
-bool holds_zero_byte(std::uint64_t x) {
-  return ((x - kOnes) & ~x & kHigh) != 0;
-}
-
-bool holds_letter(std::uint64_t word, char byte) {
-  return holds_zero_byte((word | (0x20 * kOnes)) ^ (static_cast<unsigned char>(byte) * kOnes));
-}
-
-bool holds_byte(std::uint64_t word, char byte) {
-  return holds_zero_byte(word ^ (static_cast<unsigned char>(byte) * kOnes));
+// The position of the first byte of `bytes` at or after `at` that may end
+// "MAP" or "INCLUDE(": a P in either case or "(" (with a few other bytes that
+// look alike once ORed with 0x20); its size when there is none.
+std::size_t next_candidate(std::string_view bytes, std::size_t at) {
+  const std::size_t size = bytes.size();
+  const char* data = bytes.data();
+#if defined(__SSE2__)
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  const __m128i p = _mm_set1_epi8('p');
+  const __m128i paren = _mm_set1_epi8('(');
+  for (; at + 16 <= size; at += 16) {
+    __m128i v =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), case_bit);
+    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, p), _mm_cmpeq_epi8(v, paren)));
+    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; at < size; ++at) {
+    const char c = static_cast<char>(data[at] | 0x20);
+    if (c == 'p' || c == '(') return at;
+  }
+  return size;
 }
 
 }  // namespace
 
 bool MapFinder::may_open_map(std::string_view bytes) {
   const std::size_t size = bytes.size();
-  // Looked for by their last letters: the P of MAP and the "(" after INCLUDE,
-  // eight bytes at a time past those that hold neither.
-  for (std::size_t at = 0; at < size; ++at) {
-    while (at + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + at, sizeof word);
-      if (holds_letter(word, 'p') || holds_byte(word, '(')) break;
-      at += 8;
-    }
-    if (at >= size) break;
+  // Looked for by their last letters: the P of MAP and the "(" after INCLUDE.
+  for (std::size_t at = next_candidate(bytes, 0); at < size; at = next_candidate(bytes, at + 1)) {
     const char c = bytes[at];
     if (capital(c) == 'P' && at >= 2 && capital(bytes[at - 2]) == 'M' &&
         capital(bytes[at - 1]) == 'A') {

@@ -48,13 +48,16 @@ CountedStatement count_statement(RuleSet rules, const ReaderState& reader,
   CountedStatement counted;
   const std::string& token = reader.token_list[0];
   const bool modern = rules == RuleSet::kModern;
-  std::string_view from_first = modern ? skip_white_space(reader.current_line) : std::string_view();
+  // The Windows-era block comments are comment lines: their token 1 is "!".
+  std::string_view from_first = modern && compare(token, "!") == 0
+                                    ? skip_white_space(reader.current_line)
+                                    : std::string_view();
   const bool labelled = !is_blank(reader.label);
-  if (begins_with(token, "ENDEMBED ") || (modern && begins_with(from_first, "! END OF \""))) {
+  if (begins_with(token, "ENDEMBED ") || begins_with(from_first, "! END OF \"")) {
     std::int16_t weight = block_lines > 20 ? weights.line_weight : weights.short_embed_weight;
     counted.block_effort = static_cast<std::int64_t>(block_lines) * weight;
     block_lines = 0;
-  } else if (begins_with(token, "EMBED(") || (modern && begins_with(from_first, "! START OF \""))) {
+  } else if (begins_with(token, "EMBED(") || begins_with(from_first, "! START OF \"")) {
     add32(figures.embedded_block_count, 1);
     block_lines = 1;
   } else if (labelled && begins_with(token, "FILE,")) {
