@@ -1,6 +1,7 @@
 #include "modern/modern_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/diagnostics.h"
 #include "scan/code_part.h"
@@ -187,12 +188,36 @@ void ModernReader::fill_current_line() {
   state_.reader.current_line_end = n;
 }
 
+// Most lines need none of the reader's rules: a line without a control byte
+// that holds no "|" (so it continues nothing) and no "(" (so it is no
+// INCLUDE and opens no OMIT block) is delivered as it stands.
+bool ModernReader::next_plain_line(bool fill) {
+  TextFile& file = files_.back();
+  TextFile::PlainLine plain;
+  if (!file.peek_plain_line(plain)) return false;
+  const std::string_view text = plain.text;
+  if (std::memchr(text.data(), '|', text.size()) != nullptr ||
+      std::memchr(text.data(), '(', text.size()) != nullptr) {
+    return false;
+  }
+  ++physical_reads_;
+  last_read_file_ = files_.size() - 1;
+  last_read_position_ = file.position();
+  file.take(plain);
+  line_.resize(text.size());
+  upper_copy(text, line_.data());
+  delivered_as_read_ = files_.size() == 1;
+  if (fill) fill_current_line();
+  return true;
+}
+
 bool ModernReader::next_line(bool fill) {
   includes_opened_ = 0;
   skipped_generated_ = false;
   physical_reads_ = 0;
   const bool from_source = files_.size() == 1;
   line_start_ = from_source ? files_.front().position() : 0;
+  if (!state_.options.plain_lines && !files_.empty() && next_plain_line(fill)) return true;
   std::string& line = scratch_;
   for (;;) {
     if (!read_physical_line(line)) return false;

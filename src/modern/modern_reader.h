@@ -107,6 +107,7 @@ class ModernReader {
 
  private:
   bool measuring() const { return once_ != nullptr; }
+  bool next_plain_line(bool fill);
   bool read_physical_line(std::string& line);
   bool join_continued(std::string& line);
   void follow_include(const std::string& line, std::size_t file, std::size_t position);
