@@ -30,6 +30,16 @@ bool has_source_extension(std::string_view extension) {
   return extension == "CLW" || extension == "CLA" || extension == "INC";
 }
 
+// Whether a line (upper case) at depth 0 before a module's first header can
+// change what its declarations reading finds: it opens a structure (CLASS,
+// INTERFACE or MAP), is a procedure header, or is the CODE line.
+bool matters_at_top(std::string_view line) {
+  for (const char* word : {"MAP", "CLASS", "INTERFACE", "PROCED", "FUNCTI", "CODE"}) {
+    if (line.find(word) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // One declaration that the declarations reading of a file meets. A reading
 // depends only on the bytes of its files (and on which names of module
 // entries have a .CLW file beside them), so it can be made ahead; the run
@@ -80,7 +90,8 @@ class DeclarationReader {
     // After the first header only MAPs are looked for: no global class can
     // follow, and a MAP opens at any depth. When what is left of the file
     // can open no MAP, the reading ends there.
-    while (next_normalised(header_met && !map_depth)) {
+    while (next_normalised(header_met && !map_depth,
+                           !header_met && !map_depth && depth.value() == 0)) {
       const std::string& token = state_.token(1);
       const bool labelled = !is_blank(state_.reader.label);
       if (map_depth) {
@@ -127,12 +138,16 @@ class DeclarationReader {
 
   // The next non-blank line, normalised. With `only_maps`, lines that cannot
   // open a MAP (they hold no "MAP") are passed over unseen.
-  bool next_normalised(bool only_maps = false) {
+  // With `at_top` (depth 0, before the first header, no MAP open), lines that
+  // can neither open a structure, nor be a header or the CODE line, are
+  // passed over too.
+  bool next_normalised(bool only_maps = false, bool at_top = false) {
     for (;;) {
       if (!reader_.next_line(false)) return false;
       const std::string& line = reader_.line();
       if (is_blank(std::string_view(line).substr(0, kModernLineWidth))) continue;
       if (only_maps && line.find("MAP") == std::string::npos) continue;
+      if (at_top && !matters_at_top(line)) continue;
       reader_.fill_current_line();
       cut_line(state_.reader.current_line, state_.reader.label, state_.reader.token_list, 2);
       return true;

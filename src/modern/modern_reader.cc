@@ -188,16 +188,41 @@ void ModernReader::fill_current_line() {
   state_.reader.current_line_end = n;
 }
 
+namespace {
+
+bool is_letter(char c, char capital) {
+  return (c & ~0x20) == capital;
+}
+
+// Whether a line's bytes, in any letter case, may make it an INCLUDE
+// statement (it begins with "INCLUDE(" after its blanks) or open an OMIT
+// block (it holds "OMIT(" anywhere): each needs a "(".
+bool may_include_or_omit(std::string_view text) {
+  const char* data = text.data();
+  for (const void* found = std::memchr(data, '(', text.size()); found != nullptr;) {
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    if (at >= 4 && is_letter(data[at - 4], 'O') && is_letter(data[at - 3], 'M') &&
+        is_letter(data[at - 2], 'I') && is_letter(data[at - 1], 'T')) {
+      return true;
+    }
+    found = std::memchr(data + at + 1, '(', text.size() - at - 1);
+  }
+  std::string_view from_first = skip_white_space(text);
+  return from_first.size() >= 8 && from_first[7] == '(' &&
+         upper(from_first.substr(0, 7)) == "INCLUDE";
+}
+
+}  // namespace
+
 // Most lines need none of the reader's rules: a line without a control byte
-// that holds no "|" (so it continues nothing) and no "(" (so it is no
-// INCLUDE and opens no OMIT block) is delivered as it stands.
+// that holds no "|" (so it continues nothing) and can be no INCLUDE and open
+// no OMIT block is delivered as it stands.
 bool ModernReader::next_plain_line(bool fill) {
   TextFile& file = files_.back();
   TextFile::PlainLine plain;
   if (!file.peek_plain_line(plain)) return false;
   const std::string_view text = plain.text;
-  if (std::memchr(text.data(), '|', text.size()) != nullptr ||
-      std::memchr(text.data(), '(', text.size()) != nullptr) {
+  if (std::memchr(text.data(), '|', text.size()) != nullptr || may_include_or_omit(text)) {
     return false;
   }
   ++physical_reads_;
