@@ -343,7 +343,7 @@ void expect_deltas_add_up(const std::vector<std::string>& words,
     }
     EXPECT_EQ(fields, total_delta(&MeasuredTotals::fields));
     EXPECT_EQ(files, total_delta(&MeasuredTotals::files));
-    if (HasFailure()) return;
+    if (::testing::Test::HasFailure()) return;
   }
 }
 

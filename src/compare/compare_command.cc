@@ -30,9 +30,8 @@ bool read_document(Platform& platform, const std::string& name, Measurement& mea
 
 }  // namespace
 
-bool compare_documents(Platform& platform, const std::string& old_name,
-                       const std::string& new_name, ComparisonFormat format, Console& output,
-                       Console& errors) {
+bool compare_documents(Platform& platform, const std::string& old_name, const std::string& new_name,
+                       ComparisonFormat format, Console& output, Console& errors) {
   Measurement old_measurement;
   Measurement new_measurement;
   if (!read_document(platform, old_name, old_measurement, errors) ||

@@ -18,9 +18,8 @@ enum class ComparisonFormat { kText, kJson };
 // `output` and one line to `errors`: "quantor: NAME: " and the reason (the
 // file's error, or what the document reader found). Returns true when the
 // comparison was written.
-bool compare_documents(Platform& platform, const std::string& old_name,
-                       const std::string& new_name, ComparisonFormat format, Console& output,
-                       Console& errors);
+bool compare_documents(Platform& platform, const std::string& old_name, const std::string& new_name,
+                       ComparisonFormat format, Console& output, Console& errors);
 
 }  // namespace quantor
 

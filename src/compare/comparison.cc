@@ -74,8 +74,7 @@ const char* change_text(Change change) {
   return "same";
 }
 
-std::vector<const char*> changed_members(const ProcedureRow& old_row,
-                                         const ProcedureRow& new_row) {
+std::vector<const char*> changed_members(const ProcedureRow& old_row, const ProcedureRow& new_row) {
   std::vector<const char*> members;
   if (old_row.kind && new_row.kind && *old_row.kind != *new_row.kind) members.push_back("kind");
   if (old_row.module_file != new_row.module_file) members.push_back("module_file");

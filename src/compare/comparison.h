@@ -60,7 +60,9 @@ inline constexpr std::array<FileDeltaMember, 6> kFileDeltas = {{
     {"groups", &FileRow::groups, &FileDelta::groups},
 }};
 
-// One name of either document. The rows point into the two measurements.
+// One row of either document, matched by name: the n-th row of a name in
+// OLD with the n-th row of that name in NEW. The rows point into the two
+// measurements.
 struct ProcedureChange {
   Change change = Change::kSame;
   const ProcedureRow* old_row = nullptr;  // null when added

@@ -119,10 +119,9 @@ void procedure_table(std::string& out, const Comparison& c) {
     if (p.change == Change::kSame) continue;
     const ProcedureDelta& d = p.delta;
     line(out, fixed_text(p.row().name, 20) + " " + fixed_text(change_text(p.change), 7) +
-                  lines_column(p.old_row) + lines_column(p.new_row) +
-                  signed_picture(d.lines, 7) + signed_picture(d.comment_lines, 6) +
-                  signed_picture(d.embedded_blocks, 6) + signed_picture(d.routines, 6) +
-                  signed_picture(d.includes, 6));
+                  lines_column(p.old_row) + lines_column(p.new_row) + signed_picture(d.lines, 7) +
+                  signed_picture(d.comment_lines, 6) + signed_picture(d.embedded_blocks, 6) +
+                  signed_picture(d.routines, 6) + signed_picture(d.includes, 6));
     if (p.change == Change::kChanged) {
       std::string others = other_changes(*p.old_row, *p.new_row);
       if (!others.empty()) line(out, "  " + others);

@@ -163,7 +163,8 @@ bool DocumentHandler::document_member(const Value& v, Place& opens) {
   }
   auto container = [&](Value::Type type, Place place) {
     if (v.type != type) {
-      return fail_member(key_, type == Value::Type::kArray ? "is not an array" : "is not an object");
+      return fail_member(key_,
+                         type == Value::Type::kArray ? "is not an array" : "is not an object");
     }
     opens = place;
     return true;

@@ -71,9 +71,20 @@ enum DocumentMember : std::size_t {
 inline constexpr std::size_t kFirstFigure = 4;
 inline constexpr std::size_t kFirstMark = kFirstFigure + kProcedureFigures.size();
 inline constexpr std::array<std::string_view, kFirstMark + kProcedureMarks.size()> kRowMembers = {
-    "name",     "kind",   "module_file", "status",          "lines",
-    "comment_lines", "comment_percentage", "embedded_blocks", "file_declarations", "includes",
-    "routines", "screen", "report",      "generated"};
+    "name",
+    "kind",
+    "module_file",
+    "status",
+    "lines",
+    "comment_lines",
+    "comment_percentage",
+    "embedded_blocks",
+    "file_declarations",
+    "includes",
+    "routines",
+    "screen",
+    "report",
+    "generated"};
 inline constexpr std::size_t kKindMember = 1;
 
 // A file row's members: label, driver, then the counts of kFileCounts.
@@ -99,11 +110,11 @@ inline bool is_totals(Place place) {
 // sources, U+0000 cut a text short); `into` receives the bytes.
 const char* read_text(const Value& v, std::string& into);
 const char* read_optional_text(const Value& v, std::optional<std::string>& into);  // or null
-const char* read_figure(const Value& v, Figure& into);  // a 32-bit integer or null
+const char* read_figure(const Value& v, Figure& into);       // a 32-bit integer or null
 const char* read_count(const Value& v, std::int32_t& into);  // a 32-bit integer
 const char* read_count(const Value& v, std::int64_t& into);  // a 32-bit integer
-const char* read_mark(const Value& v, Mark& into);       // true, false or null
-const char* read_flag(const Value& v, bool& into);       // true or false
+const char* read_mark(const Value& v, Mark& into);           // true, false or null
+const char* read_flag(const Value& v, bool& into);           // true or false
 // A number no larger than a 32-bit count of points makes hours.
 const char* read_hours(const Value& v, double& into);
 

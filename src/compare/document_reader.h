@@ -16,14 +16,15 @@ namespace quantor {
 inline constexpr std::size_t kMaxDocumentDepth = 64;
 
 // Reads `bytes` as one document of this program. Returns true with
-// `measurement` filled, rows sorted by name; else false with `fault` saying,
-// in one line, why they are not: not JSON (with the byte offset of the first
-// fault), JSON that is no document of quantor (a member that the comparison
-// needs is missing, of the wrong type or out of range: the member is named),
-// nesting deeper than kMaxDocumentDepth, two procedures or two files of the
-// same name. Members that this version does not know are passed over (and
-// kept in the rows' as_written). Needs memory of a few times the size of
-// `bytes`; a lack of memory is a fault too, never a crash.
+// `measurement` filled, rows sorted by name (rows of one name, which a MAP
+// that names a procedure twice or two local FILEs of one label give, in
+// document order); else false with `fault` saying, in one line, why they are
+// not: not JSON (with the byte offset of the first fault), JSON that is no
+// document of quantor (a member that the comparison needs is missing, of the
+// wrong type, out of range or written twice in one object: the member is
+// named), nesting deeper than kMaxDocumentDepth. Members that this version
+// does not know are passed over (and kept in the rows' as_written). Needs memory of a few times the
+// size of `bytes`; a lack of memory is a fault too, never a crash.
 bool read_measurement(std::string_view bytes, Measurement& measurement, std::string& fault);
 
 }  // namespace quantor

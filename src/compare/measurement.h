@@ -89,9 +89,9 @@ struct MeasuredTotals {
   std::int64_t procedures = 0;           // procedure_totals.procedures: the listed rows
   std::int64_t measured_procedures = 0;  // the rows of status 0
   std::int64_t lines = 0, comment_lines = 0, embedded_blocks = 0, routines = 0, screens = 0,
-               reports = 0;       // from procedure_totals
-  std::int64_t files = 0;         // file_totals.files: the rows of the files table
-  std::int64_t fields = 0;        // file_totals.fields
+               reports = 0;        // from procedure_totals
+  std::int64_t files = 0;          // file_totals.files: the rows of the files table
+  std::int64_t fields = 0;         // file_totals.fields
   std::int64_t effort_points = 0;  // effort_points.after_scaling
   double programming_hours = 0;
 };
@@ -101,8 +101,8 @@ struct Measurement {
   std::string mode;     // "classic" or "modern"
   std::optional<std::string> application;
   bool completed = false;
-  // Sorted by name (label), in the order of their bytes; no name twice.
-  // Empty when the run did not complete.
+  // Sorted by name (label), in the order of their bytes; rows of one name in
+  // the order of the document. Empty when the run did not complete.
   std::vector<ProcedureRow> procedures;
   std::vector<FileRow> files;
   MeasuredTotals totals;

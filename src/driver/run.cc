@@ -276,8 +276,8 @@ int compare(const std::vector<std::string>& words, const LongOptions& long_optio
   if (find_flag(words, "/DEBUG") == "DEBUG") return refuse("--compare cannot be used with /DEBUG");
   if (!words.empty()) return refuse("--compare measures nothing: " + words[0] + " is not needed");
   ComparisonFormat format = long_options.json ? ComparisonFormat::kJson : ComparisonFormat::kText;
-  bool compared = compare_documents(platform, long_options.documents[0],
-                                    long_options.documents[1], format, console, error_output);
+  bool compared = compare_documents(platform, long_options.documents[0], long_options.documents[1],
+                                    format, console, error_output);
   console.flush();
   return compared ? kExitSuccess : kExitUsage;
 }
