@@ -4,12 +4,14 @@
 #   DIR/application/  one input per fixture: the command line, then every file
 #                     of the fixture's application (see application_fuzzer.cc)
 #   DIR/line/         one input per source file
+#   DIR/document/     the JSON documents of tests/compare and the JSON
+#                     comparison of the fixture compare_json
 # Usage: fuzz/make_corpus.sh [DIR]   (default: build-fuzz/corpus)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build-fuzz/corpus}"
-rm -rf "$out/application" "$out/line"
-mkdir -p "$out/application" "$out/line"
+rm -rf "$out/application" "$out/line" "$out/document"
+mkdir -p "$out/application" "$out/line" "$out/document"
 
 # write_input NAME WORDS DIR: one application input, the files of DIR (may be empty).
 write_input() {
@@ -42,4 +44,7 @@ done
 write_input orders "ORDERS" "$root/examples/orders"
 write_input orders-trace "ORDERS /DEBUG" "$root/examples/orders"
 
-echo "corpus: $(ls "$out/application" | wc -l) application inputs, $(ls "$out/line" | wc -l) line inputs in $out"
+cp "$root"/tests/compare/*.json "$out/document/"
+cp "$root/tests/e2e/fixtures/compare_json/expected.out" "$out/document/comparison.json"
+
+echo "corpus: $(ls "$out/application" | wc -l) application inputs, $(ls "$out/line" | wc -l) line inputs, $(ls "$out/document" | wc -l) documents in $out"

@@ -1,8 +1,20 @@
 #include "compare/document_handler.h"
 
+#include <charconv>
 #include <string>
 
 namespace quantor {
+
+namespace {
+
+// The decimal text of `n`, written into `digits`.
+template <typename Integer>
+std::string_view integer_text(Integer n, char (&digits)[24]) {
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  return std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
+}  // namespace
 
 std::string DocumentHandler::member_path(std::string_view member) const {
   std::string path;
@@ -43,6 +55,7 @@ bool DocumentHandler::note_member(std::size_t index) {
 bool DocumentHandler::value(const Value& v) {
   if (stack_.empty()) return fail("the document is not a JSON object");
   if (in_row()) {
+    char digits[24];
     switch (v.type) {
       case Value::Type::kNull:
         recorder_.literal("null");
@@ -51,10 +64,10 @@ bool DocumentHandler::value(const Value& v) {
         recorder_.literal(v.boolean ? "true" : "false");
         break;
       case Value::Type::kInteger:
-        recorder_.literal(std::to_string(v.integer));
+        recorder_.literal(integer_text(v.integer, digits));
         break;
       case Value::Type::kUnsigned:
-        recorder_.literal(std::to_string(v.unsigned_integer));
+        recorder_.literal(integer_text(v.unsigned_integer, digits));
         break;
       case Value::Type::kReal:
         recorder_.literal(*v.text);

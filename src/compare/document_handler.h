@@ -60,8 +60,8 @@ class DocumentHandler {
   bool end_object() { return close('}'); }
   bool end_array() { return close(']'); }
   bool key(std::string& name) {
-    key_ = name;
-    if (in_row()) recorder_.key(name);
+    key_.swap(name);  // the parser empties its text before the next token
+    if (in_row()) recorder_.key(key_);
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e);

@@ -35,14 +35,14 @@ void RowRecorder::end(char bracket) {
 void RowRecorder::key(std::string_view utf8_name) {
   if (has_members_.back()) *out_ += ',';
   has_members_.back() = true;
-  *out_ += json_utf8_string(utf8_name);
+  append_json_utf8_string(*out_, utf8_name);
   *out_ += ':';
   after_key_ = true;
 }
 
 void RowRecorder::string(std::string_view utf8_text) {
   before_value();
-  *out_ += json_utf8_string(utf8_text);
+  append_json_utf8_string(*out_, utf8_text);
 }
 
 void RowRecorder::literal(std::string_view json_text) {

@@ -21,8 +21,21 @@ void append_unicode_escape(std::string& out, unsigned char c) {
 std::string json_utf8_string(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
+  append_json_utf8_string(out, text);
+  return out;
+}
+
+void append_json_utf8_string(std::string& out, std::string_view text) {
   out += '"';
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Names and numbers as texts are mostly plain: they are copied at once.
+  std::size_t plain = 0;
+  while (plain < text.size()) {
+    auto c = static_cast<unsigned char>(text[plain]);
+    if (c < 0x20 || c == '"' || c == '\\' || c >= 0x7f) break;
+    ++plain;
+  }
+  out.append(text.substr(0, plain));
+  for (std::size_t i = plain; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
     switch (c) {
       case '"':
@@ -60,7 +73,6 @@ std::string json_utf8_string(std::string_view text) {
     }
   }
   out += '"';
-  return out;
 }
 
 std::string json_string(std::string_view bytes) {

@@ -23,6 +23,8 @@ std::string json_string(std::string_view bytes);
 // hands back a document's strings), with the same escapes as json_string:
 // json_string(b) is json_utf8_string(b read as Latin-1 and encoded in UTF-8).
 std::string json_utf8_string(std::string_view text);
+// The same, appended to `out`.
+void append_json_utf8_string(std::string& out, std::string_view text);
 
 // How the bytes of a key or string handed to the writer are to be read.
 enum class TextBytes {
