@@ -33,6 +33,8 @@ for fixture in "$root"/tests/e2e/fixtures/*/; do
   name="$(basename "$fixture")"
   words=""
   [ -f "$fixture/args" ] && words="$(tr '\n' ' ' < "$fixture/args" | sed 's/ *$//')"
+  # A comparison reads documents, not sources: the document corpus has them.
+  case " $words " in *" --compare "*) continue ;; esac
   dir=""
   if [ -d "$fixture/app" ]; then
     dir="$fixture/app"
