@@ -8,6 +8,11 @@ runs quantor, `wc -l` and `cat >/dev/null` over the same files R times each,
 and prints one table row: the source size, the median wall times, quantor's
 wall time and processor time (all its threads) per MB, its ratios to wc -l
 and cat, and quantor's peak resident memory.
+
+The cases named compare-N time `quantor --compare old.json new.json` (text and
+--json) on two documents of N procedures (documents.py) and print the median
+wall and processor times, the peak resident memory and its ratio to the size
+of the two documents.
 """
 import argparse
 import os
@@ -63,6 +68,43 @@ def timed(command, cwd, timeout):
     return elapsed, cpu
 
 
+def peak_kb(command, directory):
+    """The peak resident memory of one run, in KB, measured in a child of its own
+    (ru_maxrss of the children only grows)."""
+    return int(subprocess.run(
+        [sys.executable, "-c",
+         "import resource,subprocess,sys,os;"
+         "subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,cwd=os.environ['D']);"
+         "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)",
+         *command], env={**os.environ, "D": directory},
+        capture_output=True, text=True).stdout.strip())
+
+
+def compare_cases(quantor, workdir, args):
+    procedures = 100000 if args.scale == 1.0 else max(100, int(100000 * args.scale))
+    name = f"compare-{procedures}"
+    if not name.startswith(args.only):
+        return
+    directory = os.path.join(workdir, name)
+    if not os.path.isdir(directory):
+        subprocess.run([sys.executable, os.path.join(HERE, "documents.py"), directory,
+                        str(procedures)], check=True)
+    size = sum(os.path.getsize(os.path.join(directory, f)) for f in ("old.json", "new.json"))
+    print(f"\n{'case':<24} {'MB':>6} {'wall s':>7} {'cpu s':>6} {'peak MB':>8} {'peak/MB':>8}")
+    for option in ([], ["--json"]):
+        command = [quantor, "--compare", "old.json", "new.json"] + option
+        wall, cpu = [], []
+        for _ in range(args.runs):
+            t, processor = timed(command, directory, args.timeout)
+            wall.append(t)
+            cpu.append(processor)
+        peak = peak_kb(command, directory) / 1024
+        label = name + (" --json" if option else "")
+        print(f"{label:<24} {size / 1e6:6.1f} {statistics.median(wall):7.3f} "
+              f"{statistics.median(cpu):6.3f} {peak:8.1f} {peak / (size / 1e6):8.2f}",
+              flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("quantor")
@@ -109,17 +151,11 @@ def main():
             print(f"{name:<16} {size:6.1f} {'> ' + str(int(args.timeout)) + ' s':>10}")
             continue
         mq, mw, mc, mcpu = (statistics.median(x) for x in (q, w, c, cpu))
-        # ru_maxrss of the children only grows: measure the peak in a child of its own
-        peak = subprocess.run(
-            [sys.executable, "-c",
-             "import resource,subprocess,sys,os;"
-             "subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,cwd=os.environ['D']);"
-             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)",
-             *command], env={**os.environ, "D": directory},
-            capture_output=True, text=True).stdout.strip()
+        peak = peak_kb(command, directory)
         print(f"{name:<16} {size:6.1f} {mq:10.3f} {mw:8.3f} {mc:7.3f} {1000 * mq / size:6.2f} "
-              f"{1000 * mcpu / size:9.2f} {mq / mw:5.1f} {mq / mc:5.1f} {int(peak) / 1024:8.1f}",
+              f"{1000 * mcpu / size:9.2f} {mq / mw:5.1f} {mq / mc:5.1f} {peak / 1024:8.1f}",
               flush=True)
+    compare_cases(quantor, args.workdir, args)
 
 
 if __name__ == "__main__":

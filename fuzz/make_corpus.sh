@@ -4,12 +4,14 @@
 #   DIR/application/  one input per fixture: the command line, then every file
 #                     of the fixture's application (see application_fuzzer.cc)
 #   DIR/line/         one input per source file
+#   DIR/document/     the JSON documents of tests/compare and the JSON
+#                     comparison of the fixture compare_json
 # Usage: fuzz/make_corpus.sh [DIR]   (default: build-fuzz/corpus)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build-fuzz/corpus}"
-rm -rf "$out/application" "$out/line"
-mkdir -p "$out/application" "$out/line"
+rm -rf "$out/application" "$out/line" "$out/document"
+mkdir -p "$out/application" "$out/line" "$out/document"
 
 # write_input NAME WORDS DIR: one application input, the files of DIR (may be empty).
 write_input() {
@@ -31,6 +33,8 @@ for fixture in "$root"/tests/e2e/fixtures/*/; do
   name="$(basename "$fixture")"
   words=""
   [ -f "$fixture/args" ] && words="$(tr '\n' ' ' < "$fixture/args" | sed 's/ *$//')"
+  # A comparison reads documents, not sources: the document corpus has them.
+  case " $words " in *" --compare "*) continue ;; esac
   dir=""
   if [ -d "$fixture/app" ]; then
     dir="$fixture/app"
@@ -55,4 +59,7 @@ printf -- '--modern APP\036\036APP.CLW\n  PROGRAM\r\n  MAP\r\n  END\r\n  CODE\r\
   printf '\036\036C6.INC\nC LONG\r\n'
 } > "$out/application/include-chain"
 
-echo "corpus: $(ls "$out/application" | wc -l) application inputs, $(ls "$out/line" | wc -l) line inputs in $out"
+cp "$root"/tests/compare/*.json "$out/document/"
+cp "$root/tests/e2e/fixtures/compare_json/expected.out" "$out/document/comparison.json"
+
+echo "corpus: $(ls "$out/application" | wc -l) application inputs, $(ls "$out/line" | wc -l) line inputs, $(ls "$out/document" | wc -l) documents in $out"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "compare/comparison.h"
+#include "compare/document_reader.h"
 #include "driver/run.h"
 #include "test_support.h"
 #include "text/console.h"
@@ -292,6 +294,62 @@ TEST(BothWays, GeneratedWindowsEraApplicationsGiveTheSameOutput) {
     expect_same_both_ways({"--modern", "APP"}, platform);
     if (HasFailure()) return;
   }
+}
+
+// The comparison of two measurements: the deltas of the rows add up to the
+// change of the totals, for every pair of consecutive generated applications
+// (runs that end in a fatal stop did not complete and count as empty).
+void expect_deltas_add_up(const std::vector<std::string>& words,
+                          void (*generate)(MemoryPlatform&, std::mt19937&), unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<Measurement> measurements;
+  std::vector<std::string> json_words = words;
+  json_words.push_back("--json");
+  for (int i = 0; i < 150; ++i) {
+    MemoryPlatform platform;
+    generate(platform, random);
+    RunResult document = run_in_memory(json_words, platform);
+    std::string fault;
+    measurements.emplace_back();
+    ASSERT_TRUE(read_measurement(document.output, measurements.back(), fault)) << fault;
+  }
+  for (std::size_t i = 1; i < measurements.size(); ++i) {
+    SCOPED_TRACE("applications " + std::to_string(i - 1) + " and " + std::to_string(i));
+    Comparison c = compare_measurements(measurements[i - 1], measurements[i]);
+    ProcedureDelta sums;
+    std::int64_t measured = 0;
+    for (const ProcedureChange& p : c.procedures) {
+      for (const ProcedureDeltaMember& d : kProcedureDeltas)
+        sums.*d.delta += p.delta.*d.delta;
+      measured += (p.new_row != nullptr && p.new_row->measured()) -
+                  (p.old_row != nullptr && p.old_row->measured());
+    }
+    auto total_delta = [&c](std::int64_t MeasuredTotals::*total) {
+      for (std::size_t t = 0; t < kComparedTotals.size(); ++t) {
+        if (kComparedTotals[t].total == total) return c.totals[t].delta;
+      }
+      return std::int64_t{-1};
+    };
+    EXPECT_EQ(sums.lines, total_delta(&MeasuredTotals::lines));
+    EXPECT_EQ(sums.comment_lines, total_delta(&MeasuredTotals::comment_lines));
+    EXPECT_EQ(sums.embedded_blocks, total_delta(&MeasuredTotals::embedded_blocks));
+    EXPECT_EQ(sums.routines, total_delta(&MeasuredTotals::routines));
+    EXPECT_EQ(measured, total_delta(&MeasuredTotals::measured_procedures));
+    std::int64_t fields = 0;
+    std::int64_t files = 0;
+    for (const FileChange& f : c.files) {
+      fields += f.delta.fields;
+      files += (f.new_row != nullptr) - (f.old_row != nullptr);
+    }
+    EXPECT_EQ(fields, total_delta(&MeasuredTotals::fields));
+    EXPECT_EQ(files, total_delta(&MeasuredTotals::files));
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(BothWays, ComparedDeltasAddUpToTheTotalsChange) {
+  expect_deltas_add_up({"APP"}, add_generated_application, 20261222);
+  expect_deltas_add_up({"--modern", "APP"}, add_modern_application, 20261223);
 }
 
 }  // namespace

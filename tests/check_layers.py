@@ -2,7 +2,7 @@
 """Checks that the folders of src/ include only folders below them.
 
 text/ <- model/ <- scan/ <- modern/, and report/ beside scan/ and modern/,
-all <- driver/: a folder may include its own headers and those of the folders
+compare/ on text/ alone (it reads documents, not sources), all <- driver/: a folder may include its own headers and those of the folders
 it stands on, never one above it or beside it. Prints every include that
 breaks the order and exits 1 when there is one.
 """
@@ -16,7 +16,8 @@ BELOW = {
     "scan": {"text", "model", "scan"},
     "modern": {"text", "model", "scan", "modern"},
     "report": {"text", "model", "report"},
-    "driver": {"text", "model", "scan", "modern", "report", "driver"},
+    "compare": {"text", "compare"},
+    "driver": {"text", "model", "scan", "modern", "report", "compare", "driver"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"')
 

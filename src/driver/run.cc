@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "compare/compare_command.h"
 #include "driver/row_walk.h"
 #include "model/diagnostics.h"
 #include "model/exit_status.h"
@@ -27,11 +28,16 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: quantor NAME [/DEBUG] [--json] [--modern]\r\n"
+    "       quantor --compare OLD.json NEW.json [--json]\r\n"
     "\r\n"
     "Measures the Clarion application whose main program file is NAME (drive,\r\n"
     "directory and extension optional; the extension is always .CLA, .CLW with\r\n"
     "--modern) and writes the report to standard output.\r\n"
     "\r\n"
+    "  --compare OLD.json NEW.json\r\n"
+    "              compare two documents written by --json runs: the procedures\r\n"
+    "              and files added, removed and changed, and the totals' change\r\n"
+    "              (as a JSON document with --json); measures nothing\r\n"
     "  --modern    Windows-era sources: the main file is NAME.CLW, module MAPs,\r\n"
     "              INCLUDE files and classes are read, and each procedure's local\r\n"
     "              classes and methods count for it\r\n"
@@ -54,6 +60,10 @@ struct LongOptions {
   bool modern = false;
   bool help = false;
   bool version = false;
+  // --compare and the words after it: the documents to compare, when both
+  // are there and neither begins with "--".
+  bool compare = false;
+  std::vector<std::string> documents;
   std::string unknown;  // the first word that begins with "--" and is no option, as given
 };
 
@@ -64,7 +74,8 @@ LongOptions take_long_options(std::vector<std::string>& words) {
   LongOptions found;
   std::vector<std::string> rest;
   bool options_ended = false;
-  for (std::string& word : words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string& word = words[i];
     if (options_ended || word.rfind("--", 0) != 0) {
       rest.push_back(std::move(word));
     } else if (word == "--") {
@@ -77,6 +88,13 @@ LongOptions take_long_options(std::vector<std::string>& words) {
       found.help = true;
     } else if (word == "--version") {
       found.version = true;
+    } else if (word == "--compare" && !found.compare) {
+      found.compare = true;
+      for (std::size_t d = i + 1; d <= i + 2 && d < words.size(); ++d) {
+        if (words[d].rfind("--", 0) == 0) break;
+        found.documents.push_back(words[d]);
+      }
+      i += found.documents.size();
     } else if (found.unknown.empty()) {
       found.unknown = word;
     }
@@ -188,6 +206,31 @@ int measure(RunState& state, const std::vector<std::string>& words, const LongOp
                  errors);
 }
 
+// The comparison of two documents: no banner and nothing measured; every
+// fault is one line on standard error and status 2, with nothing on
+// standard output.
+int compare(const std::vector<std::string>& words, const LongOptions& long_options,
+            Platform& platform, Console& console, Console* errors) {
+  DiscardingConsole no_errors;
+  Console& error_output = errors != nullptr ? *errors : no_errors;
+  auto refuse = [&](const std::string& why) {
+    error_output.write("quantor: " + why + "\n");
+    error_output.flush();
+    return kExitUsage;
+  };
+  if (long_options.documents.size() != 2) {
+    return refuse("--compare needs two documents: quantor --compare OLD.json NEW.json");
+  }
+  if (long_options.modern) return refuse("--compare cannot be used with --modern");
+  if (find_flag(words, "/DEBUG") == "DEBUG") return refuse("--compare cannot be used with /DEBUG");
+  if (!words.empty()) return refuse("--compare measures nothing: " + words[0] + " is not needed");
+  ComparisonFormat format = long_options.json ? ComparisonFormat::kJson : ComparisonFormat::kText;
+  bool compared = compare_documents(platform, long_options.documents[0], long_options.documents[1],
+                                    format, console, error_output);
+  console.flush();
+  return compared ? kExitSuccess : kExitUsage;
+}
+
 }  // namespace
 
 std::string banner() {
@@ -211,6 +254,9 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
     console.write(kUsage);
     console.flush();
     return kExitSuccess;
+  }
+  if (valid_options && long_options.compare) {
+    return compare(words, long_options, platform, console, errors);
   }
 
   // A JSON run writes its text output nowhere and the document at the end.

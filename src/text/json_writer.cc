@@ -18,12 +18,25 @@ void append_unicode_escape(std::string& out, unsigned char c) {
 
 }  // namespace
 
-std::string json_string(std::string_view bytes) {
+std::string json_utf8_string(std::string_view text) {
   std::string out;
-  out.reserve(bytes.size() + 2);
+  out.reserve(text.size() + 2);
+  append_json_utf8_string(out, text);
+  return out;
+}
+
+void append_json_utf8_string(std::string& out, std::string_view text) {
   out += '"';
-  for (char byte : bytes) {
-    auto c = static_cast<unsigned char>(byte);
+  // Names and numbers as texts are mostly plain: they are copied at once.
+  std::size_t plain = 0;
+  while (plain < text.size()) {
+    auto c = static_cast<unsigned char>(text[plain]);
+    if (c < 0x20 || c == '"' || c == '\\' || c >= 0x7f) break;
+    ++plain;
+  }
+  out.append(text.substr(0, plain));
+  for (std::size_t i = plain; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
     switch (c) {
       case '"':
         out += "\\\"";
@@ -47,19 +60,35 @@ std::string json_string(std::string_view bytes) {
         out += "\\t";
         break;
       default:
-        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+        if (c < 0x20 || c == 0x7f) {
           append_unicode_escape(out, c);
-        } else if (c < 0x80) {
-          out += byte;
+        } else if (c == 0xc2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+          // U+0080 to U+009F, the C1 controls, are 0xC2 0x80 to 0xC2 0x9F.
+          append_unicode_escape(out, static_cast<unsigned char>(text[++i]));
         } else {
-          // U+0080 to U+07FF take two bytes in UTF-8: 110xxxxx 10xxxxxx.
-          out += static_cast<char>(0xc0 | (c >> 6));
-          out += static_cast<char>(0x80 | (c & 0x3f));
+          out += text[i];
         }
     }
   }
   out += '"';
-  return out;
+}
+
+std::string json_string(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (char byte : bytes) {
+    auto c = static_cast<unsigned char>(byte);
+    if (c < 0x80) {
+      utf8 += byte;
+    } else {
+      // U+0080 to U+00FF take two bytes in UTF-8: 110xxxxx 10xxxxxx.
+      utf8 += static_cast<char>(0xc0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  return json_utf8_string(utf8);
 }
 
 std::string json_number(double value) {
@@ -86,11 +115,11 @@ void JsonWriter::end_array() {
   close(']');
 }
 
-void JsonWriter::key(std::string_view name) {
+void JsonWriter::key(std::string_view name, TextBytes bytes) {
   if (members_.back() > 0) out_ += ',';
   ++members_.back();
   new_line();
-  out_ += json_string(name);
+  out_ += bytes == TextBytes::kUtf8 ? json_utf8_string(name) : json_string(name);
   out_ += ": ";
   after_key_ = true;
 }
@@ -100,9 +129,14 @@ void JsonWriter::member(std::string_view name, std::int64_t value) {
   number(value);
 }
 
-void JsonWriter::string(std::string_view bytes) {
+void JsonWriter::string(std::string_view bytes, TextBytes encoding) {
   before_value();
-  out_ += json_string(bytes);
+  out_ += encoding == TextBytes::kUtf8 ? json_utf8_string(bytes) : json_string(bytes);
+}
+
+void JsonWriter::number_text(std::string_view json_number) {
+  before_value();
+  out_ += json_number;
 }
 
 void JsonWriter::number(std::int64_t value) {

@@ -19,6 +19,19 @@ namespace quantor {
 // The JSON string literal of `bytes` (quotes included), read as Latin-1.
 std::string json_string(std::string_view bytes);
 
+// The JSON string literal of `text`, which is valid UTF-8 (as a JSON parser
+// hands back a document's strings), with the same escapes as json_string:
+// json_string(b) is json_utf8_string(b read as Latin-1 and encoded in UTF-8).
+std::string json_utf8_string(std::string_view text);
+// The same, appended to `out`.
+void append_json_utf8_string(std::string& out, std::string_view text);
+
+// How the bytes of a key or string handed to the writer are to be read.
+enum class TextBytes {
+  kLatin1,  // the program's own single-byte texts
+  kUtf8,    // text read back from a JSON document
+};
+
 // The JSON number of `value`: the shortest decimal text that reads back as
 // the same double; "null" when the value is not finite (JSON has no NaN).
 std::string json_number(double value);
@@ -35,13 +48,15 @@ class JsonWriter {
   void end_array();
 
   // The name of the next member of the current object.
-  void key(std::string_view name);
+  void key(std::string_view name, TextBytes bytes = TextBytes::kLatin1);
   // key(name), then the number.
   void member(std::string_view name, std::int64_t value);
 
-  void string(std::string_view bytes);
+  void string(std::string_view bytes, TextBytes encoding = TextBytes::kLatin1);
   void number(std::int64_t value);
   void number(double value);
+  // A number as a JSON document wrote it (for example "1.50"), kept as it is.
+  void number_text(std::string_view json_number);
   void boolean(bool value);
   void null();
 

@@ -1,0 +1,125 @@
+#include "compare/comparison_json.h"
+
+#include "compare/row_recording.h"
+#include "text/json_writer.h"
+
+namespace quantor {
+
+namespace {
+
+void document_heading(JsonWriter& json, const char* key, const Measurement& m) {
+  json.key(key);
+  json.begin_object();
+  json.key("application");
+  if (m.application) {
+    json.string(*m.application);
+  } else {
+    json.null();
+  }
+  json.key("mode");
+  json.string(m.mode);
+  json.key("completed");
+  json.boolean(m.completed);
+  json.key("version");
+  json.string(m.version);
+  json.end_object();
+}
+
+void summary(JsonWriter& json, const char* key, const ChangeSummary& s) {
+  json.key(key);
+  json.begin_object();
+  json.member("added", s.added);
+  json.member("removed", s.removed);
+  json.member("changed", s.changed);
+  json.member("same", s.same);
+  json.end_object();
+}
+
+template <typename Row>
+void row_as_written(JsonWriter& json, const char* key, const Row* row) {
+  json.key(key);
+  if (row == nullptr) {
+    json.null();
+  } else {
+    replay_row(json, row->as_written);
+  }
+}
+
+// One change: its name (label), change, the two rows and the deltas.
+template <typename Entry, typename Deltas>
+void change(JsonWriter& json, const char* name_key, const std::string& name, const Entry& entry,
+            const Deltas& deltas) {
+  json.begin_object();
+  json.key(name_key);
+  json.string(name);
+  json.key("change");
+  json.string(change_text(entry.change));
+  row_as_written(json, "old", entry.old_row);
+  row_as_written(json, "new", entry.new_row);
+  json.key("delta");
+  json.begin_object();
+  for (const auto& d : deltas)
+    json.member(d.name, entry.delta.*d.delta);
+  json.end_object();
+  json.end_object();
+}
+
+void totals(JsonWriter& json, const Comparison& c) {
+  json.key("totals");
+  json.begin_object();
+  for (std::size_t i = 0; i < kComparedTotals.size(); ++i) {
+    json.key(kComparedTotals[i].name);
+    json.begin_object();
+    json.member("old", c.totals[i].old_value);
+    json.member("new", c.totals[i].new_value);
+    json.member("delta", c.totals[i].delta);
+    json.end_object();
+  }
+  json.key("programming_hours");
+  json.begin_object();
+  json.key("old");
+  json.number(c.programming_hours.old_value);
+  json.key("new");
+  json.number(c.programming_hours.new_value);
+  json.key("delta");
+  json.number(c.programming_hours.delta);
+  json.end_object();
+  json.end_object();
+}
+
+}  // namespace
+
+std::string comparison_json(const Comparison& comparison) {
+  JsonWriter json;
+  json.begin_object();
+  json.key("program");
+  json.string("quantor");
+  json.key("version");
+  json.string(QUANTOR_VERSION);
+  json.key("comparison");
+  json.boolean(true);
+  document_heading(json, "old", *comparison.old_measurement);
+  document_heading(json, "new", *comparison.new_measurement);
+
+  summary(json, "procedure_summary", comparison.procedure_summary);
+  json.key("procedure_changes");
+  json.begin_array();
+  for (const ProcedureChange& p : comparison.procedures) {
+    if (p.change != Change::kSame) change(json, "name", p.row().name, p, kProcedureDeltas);
+  }
+  json.end_array();
+
+  summary(json, "file_summary", comparison.file_summary);
+  json.key("file_changes");
+  json.begin_array();
+  for (const FileChange& f : comparison.files) {
+    if (f.change != Change::kSame) change(json, "label", f.row().label, f, kFileDeltas);
+  }
+  json.end_array();
+
+  totals(json, comparison);
+  json.end_object();
+  return json.text();
+}
+
+}  // namespace quantor

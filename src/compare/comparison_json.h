@@ -1,0 +1,26 @@
+// The JSON comparison: what a comparison shows, as one JSON document.
+#ifndef QUANTOR_COMPARE_COMPARISON_JSON_H_
+#define QUANTOR_COMPARE_COMPARISON_JSON_H_
+
+#include <string>
+
+#include "compare/comparison.h"
+
+namespace quantor {
+
+// The document, laid out as the measuring run's, ending with a line end. Its
+// members, in this order:
+//   program, version, comparison   "quantor", the version, true
+//   old, new              each document's application, mode, completed, version
+//   procedure_summary     {added, removed, changed, same}
+//   procedure_changes     per name that is not the same, in byte order:
+//                         {name, change, old, new, delta}, old and new the rows
+//                         exactly as the documents hold them (null when absent),
+//                         delta the six figures' changes
+//   file_summary, file_changes   the same for the files ({label, ...})
+//   totals                per total {old, new, delta}, programming_hours last
+std::string comparison_json(const Comparison& comparison);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_COMPARE_COMPARISON_JSON_H_

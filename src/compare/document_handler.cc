@@ -1,0 +1,318 @@
+#include "compare/document_handler.h"
+
+#include <charconv>
+#include <string>
+
+namespace quantor {
+
+namespace {
+
+// The decimal text of `n`, written into `digits`.
+template <typename Integer>
+std::string_view integer_text(Integer n, char (&digits)[24]) {
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  return std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
+}  // namespace
+
+std::string DocumentHandler::member_path(std::string_view member) const {
+  std::string path;
+  switch (stack_.empty() ? Place::kDocument : place()) {
+    case Place::kProcedures:
+      return "procedures[" + std::to_string(rows_) + "]";
+    case Place::kFiles:
+      return "files[" + std::to_string(files_) + "]";
+    case Place::kProcedureRow:
+      path = "procedures[" + std::to_string(rows_ - 1) + "].";
+      break;
+    case Place::kFileRow:
+      path = "files[" + std::to_string(files_ - 1) + "].";
+      break;
+    case Place::kProcedureTotals:
+      path = "procedure_totals.";
+      break;
+    case Place::kFileTotals:
+      path = "file_totals.";
+      break;
+    case Place::kEffortPoints:
+      path = "effort_points.";
+      break;
+    case Place::kDocument:
+    case Place::kOther:
+      break;
+  }
+  return path + std::string(member);
+}
+
+bool DocumentHandler::note_member(std::size_t index) {
+  std::uint32_t bit = std::uint32_t{1} << index;
+  if (stack_.back().seen & bit) return fail_member(key_, "is written twice");
+  stack_.back().seen |= bit;
+  return true;
+}
+
+bool DocumentHandler::value(const Value& v) {
+  if (stack_.empty()) return fail("the document is not a JSON object");
+  if (in_row()) {
+    char digits[24];
+    switch (v.type) {
+      case Value::Type::kNull:
+        recorder_.literal("null");
+        break;
+      case Value::Type::kBoolean:
+        recorder_.literal(v.boolean ? "true" : "false");
+        break;
+      case Value::Type::kInteger:
+        recorder_.literal(integer_text(v.integer, digits));
+        break;
+      case Value::Type::kUnsigned:
+        recorder_.literal(integer_text(v.unsigned_integer, digits));
+        break;
+      case Value::Type::kReal:
+        recorder_.literal(*v.text);
+        break;
+      default:
+        recorder_.string(*v.text);
+        break;
+    }
+  }
+  Place ignored = Place::kOther;
+  switch (place()) {
+    case Place::kDocument:
+      return document_member(v, ignored);
+    case Place::kProcedures:
+    case Place::kFiles:
+      return fail_member(key_, "is not an object");
+    case Place::kProcedureRow:
+      return procedure_member(v);
+    case Place::kFileRow:
+      return file_member(v);
+    case Place::kOther:
+      return true;
+    default:
+      return totals_member(v);
+  }
+}
+
+bool DocumentHandler::open(Place opens, char bracket) {
+  if (stack_.size() >= kMaxDocumentDepth) {
+    return fail("nested more than " + std::to_string(kMaxDocumentDepth) + " levels deep");
+  }
+  Value v{bracket == '{' ? Value::Type::kObject : Value::Type::kArray};
+  if (stack_.empty()) {
+    if (bracket != '{') return fail("the document is not a JSON object");
+    opens = Place::kDocument;
+  } else {
+    if (in_row()) recorder_.begin(bracket);
+    bool read = true;
+    switch (place()) {
+      case Place::kDocument:
+        read = document_member(v, opens);
+        break;
+      case Place::kProcedures:
+        if (bracket != '{') return fail_member(key_, "is not an object");
+        ++rows_;
+        row_ = ProcedureRow{};
+        recorder_.start(row_.as_written);
+        recorder_.begin('{');
+        opens = Place::kProcedureRow;
+        break;
+      case Place::kFiles:
+        if (bracket != '{') return fail_member(key_, "is not an object");
+        ++files_;
+        file_ = FileRow{};
+        recorder_.start(file_.as_written);
+        recorder_.begin('{');
+        opens = Place::kFileRow;
+        break;
+      case Place::kProcedureRow:
+        read = procedure_member(v);
+        break;
+      case Place::kFileRow:
+        read = file_member(v);
+        break;
+      case Place::kOther:
+        break;
+      default:
+        read = totals_member(v);
+        break;
+    }
+    if (!read) return false;
+  }
+  stack_.push_back({opens});
+  return true;
+}
+
+bool DocumentHandler::close(char bracket) {
+  if (in_row()) recorder_.end(bracket);
+  const Open& closing = stack_.back();
+  bool complete = true;
+  if (closing.place == Place::kProcedureRow) {
+    complete = end_procedure_row();
+  } else if (closing.place == Place::kFileRow) {
+    complete = end_file_row();
+  } else if (is_totals(closing.place)) {
+    TotalsMembers members = totals_members(closing.place);
+    for (std::size_t i = 0; i < members.names.size() && complete; ++i) {
+      if (!(closing.seen & (std::uint32_t{1} << i))) {
+        complete = fail_member(members.names[i], "is missing");
+      }
+    }
+  } else if (closing.place == Place::kDocument) {
+    document_seen_ = closing.seen;
+  }
+  stack_.pop_back();
+  return complete;
+}
+
+bool DocumentHandler::document_member(const Value& v, Place& opens) {
+  std::size_t i = member_index(kDocumentMembers, key_);
+  if (i == kNotKnown) return true;
+  if (!note_member(i)) return false;
+  if (i >= kProceduresMember && v.type == Value::Type::kNull) {
+    report_member_null_[i] = true;
+    return true;
+  }
+  auto container = [&](Value::Type type, Place place) {
+    if (v.type != type) {
+      return fail_member(key_,
+                         type == Value::Type::kArray ? "is not an array" : "is not an object");
+    }
+    opens = place;
+    return true;
+  };
+  switch (i) {
+    case kProgram: {
+      std::string program;
+      if (!read(read_text(v, program))) return false;
+      return program == "quantor" || fail("member program is not \"quantor\"");
+    }
+    case kVersion:
+      return read(read_text(v, out_.version));
+    case kMode:
+      return read(read_text(v, out_.mode));
+    case kApplication:
+      return read(read_optional_text(v, out_.application));
+    case kCompleted:
+      return read(read_flag(v, out_.completed));
+    case kProceduresMember:
+      return container(Value::Type::kArray, Place::kProcedures);
+    case kFilesMember:
+      return container(Value::Type::kArray, Place::kFiles);
+    case kProcedureTotalsMember:
+      return container(Value::Type::kObject, Place::kProcedureTotals);
+    case kFileTotalsMember:
+      return container(Value::Type::kObject, Place::kFileTotals);
+    case kEffortPointsMember:
+      return container(Value::Type::kObject, Place::kEffortPoints);
+    default:
+      break;
+  }
+  return read(read_hours(v, out_.totals.programming_hours));
+}
+
+bool DocumentHandler::procedure_member(const Value& v) {
+  std::size_t i = member_index(kRowMembers, key_);
+  if (i == kNotKnown) return true;
+  if (!note_member(i)) return false;
+  if (i >= kFirstMark) return read(read_mark(v, row_.*kProcedureMarks[i - kFirstMark].mark));
+  if (i >= kFirstFigure) {
+    return read(read_figure(v, row_.*kProcedureFigures[i - kFirstFigure].figure));
+  }
+  switch (i) {
+    case 0:
+      return read(read_text(v, row_.name));
+    case 1:
+      row_.kind.emplace();
+      return read(read_text(v, *row_.kind));
+    case 2:
+      return read(read_optional_text(v, row_.module_file));
+    default:
+      return read(read_count(v, row_.status));
+  }
+}
+
+bool DocumentHandler::file_member(const Value& v) {
+  std::size_t i = member_index(kFileMembers, key_);
+  if (i == kNotKnown) return true;
+  if (!note_member(i)) return false;
+  if (i == 0) return read(read_text(v, file_.label));
+  if (i == 1) return read(read_text(v, file_.driver));
+  return read(read_count(v, file_.*kFileCounts[i - 2].count));
+}
+
+bool DocumentHandler::totals_member(const Value& v) {
+  TotalsMembers members = totals_members(place());
+  for (std::size_t i = 0; i < members.names.size(); ++i) {
+    if (members.names[i] != key_) continue;
+    return note_member(i) && read(read_count(v, out_.totals.*members.fields[i]));
+  }
+  return true;
+}
+
+bool DocumentHandler::end_procedure_row() {
+  std::uint32_t seen = stack_.back().seen;
+  for (std::size_t i = 0; i < kRowMembers.size(); ++i) {
+    if (i != kKindMember && !(seen & (std::uint32_t{1} << i))) {
+      return fail_member(kRowMembers[i], "is missing");
+    }
+  }
+  if (row_.measured()) {
+    for (const ProcedureFigureMember& f : kProcedureFigures) {
+      if (!(row_.*f.figure)) return fail_member(f.name, "is not an integer");
+    }
+    for (const ProcedureMarkMember& m : kProcedureMarks) {
+      if (!(row_.*m.mark)) return fail_member(m.name, "is not true or false");
+    }
+  }
+  out_.procedures.push_back(std::move(row_));
+  return true;
+}
+
+bool DocumentHandler::end_file_row() {
+  std::uint32_t seen = stack_.back().seen;
+  for (std::size_t i = 0; i < kFileMembers.size(); ++i) {
+    if (!(seen & (std::uint32_t{1} << i))) return fail_member(kFileMembers[i], "is missing");
+  }
+  out_.files.push_back(std::move(file_));
+  return true;
+}
+
+namespace {
+
+// The library's words for a syntax fault: its message without the error's
+// number and position, and without the bytes it had read.
+std::string syntax_fault(const nlohmann::json::exception& e) {
+  if (e.id == 406) return "a number too large";
+  std::string_view message = e.what();
+  std::size_t from = message.find(" - ");
+  if (from == std::string_view::npos) return "syntax error";
+  message.remove_prefix(from + 3);
+  return std::string(message.substr(0, message.find("; last read")));
+}
+
+}  // namespace
+
+bool DocumentHandler::parse_error(std::size_t position, const std::string&,
+                                  const nlohmann::json::exception& e) {
+  // The position counts the bytes read up to and including the faulty one.
+  std::size_t offset = position > 0 ? position - 1 : 0;
+  return fail("not JSON: " + syntax_fault(e) + " at byte offset " + std::to_string(offset));
+}
+
+bool DocumentHandler::finish() {
+  for (std::size_t i = 0; i < kDocumentMembers.size(); ++i) {
+    bool needed = i < kProceduresMember || out_.completed;
+    if (!needed) continue;
+    if (!(document_seen_ & (std::uint32_t{1} << i))) {
+      return fail("member " + std::string(kDocumentMembers[i]) + " is missing");
+    }
+    if (report_member_null_[i]) {
+      return fail("member " + std::string(kDocumentMembers[i]) + " is null in a completed run");
+    }
+  }
+  return true;
+}
+
+}  // namespace quantor

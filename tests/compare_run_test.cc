@@ -1,0 +1,147 @@
+// --compare as a whole run: the documents read through the platform, the
+// command-line errors and the bad inputs (each one line on standard error,
+// status 2, nothing on standard output), and the fixture's documents being
+// what the program writes for the two releases of the Windows-era sample.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "test_support.h"
+#include "text/console.h"
+#include "text/memory_platform.h"
+
+namespace quantor::testing {
+namespace {
+
+struct CompareResult {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+CompareResult run_compare(const std::vector<std::string>& words, MemoryPlatform& platform) {
+  StringConsole output;
+  StringConsole errors;
+  CompareResult result;
+  result.status = run(words, platform, output, {}, &errors);
+  result.output = output.text();
+  result.errors = errors.text();
+  return result;
+}
+
+// Two documents of a small application, measured before and after a
+// procedure was added.
+MemoryPlatform two_documents() {
+  MemoryPlatform sources;
+  sources.add_file("APP.CLA", crlf("  PROGRAM\n  MAP\n    MODULE('M.CLA')\n      P1 PROCEDURE\n"
+                                   "    END\n  END\n  CODE\n  P1\n"));
+  sources.add_file("M.CLA", crlf("P1 PROCEDURE\n  CODE\n  X = 1\n"));
+  std::string before = run_in_memory({"APP", "--json"}, sources).output;
+  sources.add_file("APP.CLA", crlf("  PROGRAM\n  MAP\n    MODULE('M.CLA')\n      P1 PROCEDURE\n"
+                                   "      P2 PROCEDURE\n    END\n  END\n  CODE\n  P1\n"));
+  sources.add_file("M.CLA", crlf("P1 PROCEDURE\n  CODE\n  X = 1\nP2 PROCEDURE\n  CODE\n"));
+  std::string after = run_in_memory({"APP", "--json"}, sources).output;
+  MemoryPlatform documents;
+  documents.add_file("old.json", before);
+  documents.add_file("new.json", after);
+  return documents;
+}
+
+TEST(CompareRun, WritesTheComparisonOnly) {
+  MemoryPlatform platform = two_documents();
+  CompareResult text = run_compare({"--compare", "old.json", "new.json"}, platform);
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.errors, "");
+  EXPECT_EQ(text.output.rfind("QUANTOR 1.0.0 - comparison of two measurements\r\n\r\n", 0), 0u);
+  EXPECT_NE(text.output.find("\r\nProcedures: 1 added, 0 removed, 0 changed, 2 the same\r\n"),
+            std::string::npos)
+      << text.output;
+  // --json anywhere on the line, before or after the documents.
+  for (const auto& words :
+       {std::vector<std::string>{"--json", "--compare", "old.json", "new.json"},
+        std::vector<std::string>{"--compare", "old.json", "new.json", "--json"}}) {
+    CompareResult json = run_compare(words, platform);
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.output.rfind("{\n  \"program\": \"quantor\",\n", 0), 0u) << json.output;
+    EXPECT_NE(json.output.find("\"procedure_summary\": {\n    \"added\": 1,"), std::string::npos);
+  }
+}
+
+TEST(CompareRun, BadInputsAndCommandLineErrors) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  };
+  const std::string two =
+      "quantor: --compare needs two documents: quantor --compare OLD.json "
+      "NEW.json\n";
+  const std::vector<Case> cases = {
+      {{"--compare", "missing.json", "new.json"},
+       "quantor: missing.json: cannot be read: File "
+       "Not Found\n"},
+      {{"--compare", "old.json", "dir/"}, "quantor: dir/: cannot be read: Path Not Found\n"},
+      {{"--compare", "old.json", "text.json"},
+       "quantor: text.json: not JSON: invalid literal at byte offset 9\n"},
+      {{"--compare", "other.json", "new.json"},
+       "quantor: other.json: member program is not \"quantor\"\n"},
+      {{"--compare", "old.json", "short.json"}, "quantor: short.json: member mode is missing\n"},
+      {{"--compare"}, two},
+      {{"--compare", "old.json"}, two},
+      {{"--compare", "old.json", "--json", "new.json"}, two},
+      {{"--compare", "old.json", "new.json", "--modern"},
+       "quantor: --compare cannot be used with --modern\n"},
+      {{"--compare", "old.json", "new.json", "/DEBUG"},
+       "quantor: --compare cannot be used with /DEBUG\n"},
+      {{"APP", "--compare", "old.json", "new.json"},
+       "quantor: --compare measures nothing: APP is not needed\n"},
+  };
+  MemoryPlatform platform = two_documents();
+  platform.add_file("text.json", "{\"a\": 1, b}");
+  platform.add_file("other.json", "{\"program\": \"other\"}");
+  platform.add_file("short.json", "{\"program\": \"quantor\", \"version\": \"1.0.0\"}");
+  for (const Case& c : cases) {
+    for (bool json : {false, true}) {
+      std::vector<std::string> words = c.words;
+      if (json) words.push_back("--json");
+      if (json && c.error == two && words.size() == 3) continue;  // --json as the second document
+      CompareResult result = run_compare(words, platform);
+      EXPECT_EQ(result.status, 2) << c.error;
+      EXPECT_EQ(result.output, "") << c.error;
+      EXPECT_EQ(result.errors, c.error);
+    }
+  }
+}
+
+TEST(CompareRun, UnknownOptionsStayUnknown) {
+  MemoryPlatform platform = two_documents();
+  CompareResult result = run_compare({"--compare", "old.json", "new.json", "--html"}, platform);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.output, banner() +
+                               "Error - unknown option --html (quantor --help lists the "
+                               "options).\r\n");
+}
+
+// The comparison fixtures' documents are the program's own: what --modern
+// --json writes for each release (its elapsed time aside).
+TEST(CompareRun, FixtureDocumentsAreWhatTheProgramWrites) {
+  const std::string compare_folder = std::string(QUANTOR_FIXTURES) + "/../../compare";
+  struct Release {
+    std::string sources;
+    std::string document;
+  };
+  const std::regex elapsed("\"elapsed_seconds\": [0-9.e-]+");
+  for (const Release& r : {Release{std::string(QUANTOR_EXAMPLES) + "/modern", "shop_release1.json"},
+                           Release{compare_folder + "/shop_release2", "shop_release2.json"}}) {
+    RunResult run = run_binary({"--modern", "--json", "SHOP"}, r.sources);
+    std::string stored = read_file(compare_folder + "/" + r.document);
+    EXPECT_EQ(std::regex_replace(run.output, elapsed, "elapsed"),
+              std::regex_replace(stored, elapsed, "elapsed"))
+        << r.document;
+  }
+}
+
+}  // namespace
+}  // namespace quantor::testing
