@@ -27,7 +27,9 @@ std::string signed_picture(std::int64_t n, int width) {
 
 std::string signed_real(double x) {
   if (x == 0) return "0";
-  return (x > 0 ? "+" : "") + real_text(x);
+  std::string text = x > 0 ? "+" : "";
+  text += real_text(x);
+  return text;
 }
 
 // The change in per cent of OLD, truncated toward zero, with its sign; empty
@@ -160,7 +162,8 @@ void totals_table(std::string& out, const Comparison& c) {
                        right_align(count_text(t.old_value), 12) +
                        right_align(count_text(t.new_value), 12) + signed_picture(t.delta, 12);
     if (kComparedTotals[i].total == &MeasuredTotals::lines) {
-      text += " " + per_cent(static_cast<double>(t.delta), static_cast<double>(t.old_value));
+      text += ' ';
+      text += per_cent(static_cast<double>(t.delta), static_cast<double>(t.old_value));
     }
     line(out, text);
   }
