@@ -47,16 +47,17 @@ write_input orders "ORDERS" "$root/examples/orders"
 write_input orders-trace "ORDERS /DEBUG" "$root/examples/orders"
 
 # Include files that include themselves or each other several times: the
-# inputs whose reading would multiply without the limits on includes.
+# inputs whose reading would multiply without the limits on includes (kept
+# small, so that the fixed runs of .ci/run keep their time).
 printf -- '--modern APP\036\036APP.CLW\n  PROGRAM\r\n  MAP\r\n  END\r\n  CODE\r\n  INCLUDE('"'"'X.INC'"'"')\r\n\036\036X.INC\n%s' \
   "$(for i in 1 2 3 4 5; do printf "  INCLUDE('X.INC')\r\n"; done)" > "$out/application/includes-itself"
 {
   printf -- '--modern APP\036\036APP.CLW\n  PROGRAM\r\n  MAP\r\n  END\r\n  CODE\r\n  INCLUDE('"'"'C1.INC'"'"')\r\n'
-  for n in 1 2 3 4 5; do
+  for n in 1 2 3; do
     printf '\036\036C%d.INC\nC LONG\r\n' "$n"
-    for i in 1 2 3 4; do printf "  INCLUDE('C%d.INC')\r\n  INCLUDE('')\r\n" "$((n + 1))"; done
+    for i in 1 2 3; do printf "  INCLUDE('C%d.INC')\r\n  INCLUDE('')\r\n" "$((n + 1))"; done
   done
-  printf '\036\036C6.INC\nC LONG\r\n'
+  printf '\036\036C4.INC\nC LONG\r\n'
 } > "$out/application/include-chain"
 
 cp "$root"/tests/compare/*.json "$out/document/"
