@@ -44,14 +44,20 @@ RunResult run_way(const std::vector<std::string>& words, Platform& platform,
   return result;
 }
 
-// The text report and the JSON document (which also lists the message lines)
-// are the same both ways: with the readings made as the scans want them, made
-// ahead on worker threads, and made in parts of a few bytes (so that every
-// header of a module starts a part) or of a few lines.
+// The text report and the JSON document (which also lists the message lines
+// and what raised the effort points) are the same both ways: with the readings
+// made as the scans want them, made ahead on worker threads, and made in parts
+// of a few bytes (so that every header of a module starts a part) or of a few
+// lines. Every way, the parts of the effort add up to the points before the
+// scaling.
 void expect_same_both_ways(const std::vector<std::string>& words, Platform& platform) {
   std::vector<std::string> json_words = words;
   json_words.push_back("--json");
+  auto parts_add_up = [](const EffortBreakdown& parts, std::int32_t points) {
+    EXPECT_EQ(parts.points(), points);
+  };
   RunOptions plain_way;
+  plain_way.effort_seen = parts_add_up;
   plain_way.plain_module_reads = true;
   plain_way.reading_threads = 1;
   struct Way {
@@ -66,6 +72,7 @@ void expect_same_both_ways(const std::vector<std::string>& words, Platform& plat
     for (const Way& way : ways) {
       SCOPED_TRACE(way.name);
       RunOptions options;
+      options.effort_seen = parts_add_up;
       options.reading_threads = way.threads;
       options.reading_part_bytes = way.part_bytes;
       RunResult replayed = run_way(w, platform, options);

@@ -122,6 +122,7 @@ int process(RunState& state, JsonRunSummary& summary, RuleSet rules, Console* er
   const bool modern = rules == RuleSet::kModern;
   state.weights = EffortWeights{1, 2, 7, 50, 7};
   state.effort_points = 0;
+  state.effort_parts = EffortBreakdown{};
   state.names.source_file_name = terminated_text(
       state.names.directory_prefix + state.names.name_part + (modern ? kModernExtension : ".CLA"),
       kNameSize);
@@ -237,6 +238,9 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
     status = measure(state, words, long_options, summary, errors);
   } catch (const RunEnded& ended) {
     status = ended.status;
+  }
+  if (options.effort_seen && summary.completed) {
+    options.effort_seen(state.effort_parts, summary.points_before_scaling);
   }
   if (json) {
     summary.exit_status = status;

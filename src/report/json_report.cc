@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "report/estimate_parts.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
 #include "text/json_writer.h"
@@ -74,8 +75,9 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
     json.string(trim(skip_white_space(status_text(row.procedure_status))));
   }
   if (measured) {
-    counters(json, row.figures.line_count, row.figures.comment_line_count, row.figures.text_length, row.figures.comment_length,
-             row.figures.embedded_block_count, row.figures.file_declaration_count, row.figures.include_count,
+    counters(json, row.figures.line_count, row.figures.comment_line_count, row.figures.text_length,
+             row.figures.comment_length, row.figures.embedded_block_count,
+             row.figures.file_declaration_count, row.figures.include_count,
              row.figures.routine_count);
     json.key("screen");
     mark(json, row.figures.screen_mark);
@@ -135,6 +137,31 @@ void file_totals(JsonWriter& json, const RunState& state) {
   json.begin_object();
   json.member("files", t.files);
   file_counts(json, t.keys, t.memos, t.fields, t.strings, t.others, t.groups);
+  json.end_object();
+}
+
+// What raised the effort points, part by part, and the scaling by the
+// number of files.
+void effort_breakdown(JsonWriter& json, const RunState& state, const JsonRunSummary& summary) {
+  json.begin_object();
+  for (const EstimatePart& about : kEstimateParts) {
+    const EffortPart& part = state.effort_parts.*about.part;
+    json.key(about.key);
+    json.begin_object();
+    json.member("count", part.count);
+    if (about.with_lines) json.member("lines", part.lines);
+    json.member("weight", state.weights.*about.weight);
+    json.member("points", part.points);
+    json.end_object();
+  }
+  json.key("files_scaling");
+  json.begin_object();
+  json.member("files", state.totals.files.files);
+  json.key("factor");
+  json.number(files_scaling_factor(state.totals.files.files));
+  json.member("points_before", summary.points_before_scaling);
+  json.member("points_after", summary.points_after_scaling);
+  json.end_object();
   json.end_object();
 }
 
@@ -198,6 +225,7 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
     json.member("after_scaling", summary.points_after_scaling);
     json.end_object();
   });
+  report_member("effort_breakdown", [&] { effort_breakdown(json, state, summary); });
   report_member("programming_hours",
                 [&] { json.number(hours_of_points(summary.points_after_scaling)); });
   report_member("elapsed_seconds",

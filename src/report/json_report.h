@@ -40,6 +40,10 @@ struct JsonRunSummary {
 //   procedure_totals        the totals line's figures, or null
 //   files, file_totals      the same for the files table
 //   effort_points           {before_scaling, after_scaling}, or null
+//   effort_breakdown        what raised the points: per part its count (and
+//                           the lines of embedded blocks), weight and points,
+//                           then files_scaling {files, factor, points_before,
+//                           points_after}; or null
 //   programming_hours       after_scaling / 80, or null
 //   elapsed_seconds         the processing time in seconds, or null
 //   messages                every message line of the run, in order
