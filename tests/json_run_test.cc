@@ -80,10 +80,11 @@ TEST(LongOptions, HelpAndVersionTexts) {
   MemoryPlatform platform;
   RunResult help = run_in_memory({"MYAPP", "--help"}, platform);
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.output.rfind(kBanner + "Usage: quantor NAME [/DEBUG] [--json] [--modern]\r\n", 0),
+  EXPECT_EQ(help.output.rfind(
+                kBanner + "Usage: quantor NAME [/DEBUG] [--json | --html] [--modern]\r\n", 0),
             0u);
   for (const char* option :
-       {"/DEBUG", "--json", "--modern", "--help, -h, /?", "--version", "  --  "}) {
+       {"/DEBUG", "--json", "--html", "--modern", "--help, -h, /?", "--version", "  --  "}) {
     EXPECT_TRUE(contains(help.output, option)) << option;
   }
   RunResult version = run_in_memory({"MYAPP", "--version"}, platform);
@@ -117,6 +118,10 @@ TEST(LongOptions, UsageErrors) {
       {{"/DEBUGX", "--json"}, "", "Error - --json cannot be used with /DEBUG."},
       {{"--json"}, "", "Error - missing file name."},
       {{"--json", "C:\\"}, "", "Error - invalid file name."},
+      // Two documents asked for: neither is written, the error is text.
+      {{"--html", "MYAPP", "--json"},
+       kBanner + "Error - --html cannot be used with --json.\r\n",
+       ""},
   };
   for (const Case& c : cases) {
     MemoryPlatform platform = small_application();

@@ -13,6 +13,7 @@
 #include "model/run_state.h"
 #include "modern/modern_run.h"
 #include "report/files_table.h"
+#include "report/html_report.h"
 #include "report/json_report.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
@@ -26,7 +27,7 @@ namespace quantor {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: quantor NAME [/DEBUG] [--json] [--modern]\r\n"
+    "Usage: quantor NAME [/DEBUG] [--json | --html] [--modern]\r\n"
     "\r\n"
     "Measures the Clarion application whose main program file is NAME (drive,\r\n"
     "directory and extension optional; the extension is always .CLA, .CLW with\r\n"
@@ -39,6 +40,9 @@ constexpr char kUsage[] =
     "              key after each one (Esc offers to end the run)\r\n"
     "  --json      write one JSON document with the figures instead of the\r\n"
     "              report (not with /DEBUG)\r\n"
+    "  --html      write one self-contained HTML page with the figures, the\r\n"
+    "              largest procedures and how the estimate was reached instead\r\n"
+    "              of the report (not with /DEBUG or --json)\r\n"
     "  --help, -h, /?  show this text\r\n"
     "  --version   show the version\r\n"
     "  --          take the words after it as they are, not as options\r\n"
@@ -51,6 +55,7 @@ constexpr char kUsage[] =
 // The options that begin with "--", taken out of the command line.
 struct LongOptions {
   bool json = false;
+  bool html = false;
   bool modern = false;
   bool help = false;
   bool version = false;
@@ -71,6 +76,8 @@ LongOptions take_long_options(std::vector<std::string>& words) {
       options_ended = true;
     } else if (word == "--json") {
       found.json = true;
+    } else if (word == "--html") {
+      found.html = true;
     } else if (word == "--modern") {
       found.modern = true;
     } else if (word == "--help") {
@@ -85,9 +92,9 @@ LongOptions take_long_options(std::vector<std::string>& words) {
   return found;
 }
 
-// The platform under a JSON run's file cache: the one it wraps, remembering
-// the last clock value read, so that the document's elapsed time is the time
-// line's.
+// The platform under a JSON or page run's file cache: the one it wraps,
+// remembering the last clock value read, so that the document's elapsed time
+// is the time line's.
 class ClockWatch : public ForwardingPlatform {
  public:
   explicit ClockWatch(Platform& inner) : ForwardingPlatform(inner) {}
@@ -118,7 +125,7 @@ void hint_at_modern_sources(RunState& state, Console& errors) {
 // Everything after the command-line checks. Returns the exit status of a run
 // that reaches its end, and notes in `summary` what the JSON document needs
 // besides the run state.
-int process(RunState& state, JsonRunSummary& summary, RuleSet rules, Console* errors) {
+int process(RunState& state, RunSummary& summary, RuleSet rules, Console* errors) {
   const bool modern = rules == RuleSet::kModern;
   state.weights = EffortWeights{1, 2, 7, 50, 7};
   state.effort_points = 0;
@@ -162,7 +169,7 @@ int usage_error(RunState& state, std::string line) {
 
 // From the command line to the end of the report.
 int measure(RunState& state, const std::vector<std::string>& words, const LongOptions& long_options,
-            JsonRunSummary& summary, Console* errors) {
+            RunSummary& summary, Console* errors) {
   if (!long_options.unknown.empty()) {
     return usage_error(state, "Error - unknown option " + long_options.unknown +
                                   " (quantor --help lists the options).");
@@ -170,6 +177,12 @@ int measure(RunState& state, const std::vector<std::string>& words, const LongOp
   bool trace = find_flag(words, "/DEBUG") == "DEBUG";
   if (long_options.json && trace) {
     return usage_error(state, "Error - --json cannot be used with /DEBUG.");
+  }
+  if (long_options.html && long_options.json) {
+    return usage_error(state, "Error - --html cannot be used with --json.");
+  }
+  if (long_options.html && trace) {
+    return usage_error(state, "Error - --html cannot be used with /DEBUG.");
   }
   state.names.command_line_name = terminated_text(upper(command_word(words, 1)), kNameSize);
   if (trace) state.options.trace = true;
@@ -214,13 +227,16 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
     return kExitSuccess;
   }
 
-  // A JSON run writes its text output nowhere and the document at the end.
-  bool json = long_options.json;
+  // A JSON or page run writes its text output nowhere and the document at
+  // the end. With both asked for, the command-line error is written as text.
+  const bool json = long_options.json && !long_options.html;
+  const bool html = long_options.html && !long_options.json;
+  const bool document = json || html;
   DiscardingConsole discarded;
-  Console& text_output = json ? static_cast<Console&>(discarded) : console;
+  Console& text_output = document ? static_cast<Console&>(discarded) : console;
   ClockWatch watched_clock(platform);
   // Every file is read at most once.
-  CachingPlatform cached_files(json ? static_cast<Platform&>(watched_clock) : platform);
+  CachingPlatform cached_files(document ? static_cast<Platform&>(watched_clock) : platform);
   RunState state(text_output, cached_files);
   state.options.plain_module_reads = options.plain_module_reads;
   state.options.plain_lines = options.plain_module_reads;
@@ -229,8 +245,8 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   if (state.options.reading_threads == 0) {
     state.options.reading_threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
   }
-  state.options.keep_messages = json;
-  JsonRunSummary summary;
+  state.options.keep_messages = document;
+  RunSummary summary;
   summary.modern = long_options.modern;
   int status;
   try {
@@ -242,7 +258,7 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   if (options.effort_seen && summary.completed) {
     options.effort_seen(state.effort_parts, summary.points_before_scaling);
   }
-  if (json) {
+  if (document) {
     summary.exit_status = status;
     summary.elapsed_hundredths =
         elapsed_hundredths(watched_clock.last_clock_value(), state.start_time);
@@ -250,7 +266,7 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
     if (!summary.completed && messages.size() >= 2 && messages.back() == "Fatal error") {
       summary.fatal_message = messages[messages.size() - 2];
     }
-    console.write(json_report(state, summary));
+    console.write(json ? json_report(state, summary) : html_report(state, summary));
   }
   console.flush();
   return status;

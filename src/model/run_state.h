@@ -130,7 +130,7 @@ struct ReportTotals {
 // How the run goes: set by the run flow before processing, read by all.
 struct RunSettings {
   bool trace = false;  // trace mode
-  // Keep every message line in the run's messages (a JSON run).
+  // Keep every message line in the run's messages (a JSON or page run).
   bool keep_messages = false;
   // How the module scanner reads: from the top for every procedure (plain),
   // or by replaying the remembered readings of each module file.
@@ -177,7 +177,7 @@ struct RunState {
 
   // Every message line written so far, in order, without its line end (the
   // fatal stop's "Fatal error" last when the run ends there).
-  // Kept only when `options.keep_messages` is set (a JSON run): a text run
+  // Kept only when `options.keep_messages` is set (a JSON or page run): a text run
   // writes them and needs them no more.
   std::vector<std::string> messages;
 

@@ -39,18 +39,6 @@ void counters(JsonWriter& json, std::int32_t lines, std::int32_t comment_lines,
   json.member("routines", routines);
 }
 
-const char* kind_text(RowKind kind) {
-  switch (kind) {
-    case RowKind::kMain:
-      return "main";
-    case RowKind::kClass:
-      return "class";
-    case RowKind::kProcedure:
-      break;
-  }
-  return "procedure";
-}
-
 void procedure_row(JsonWriter& json, const ProcedureRecord& row,
                    const std::map<std::int16_t, std::string>& module_files) {
   json.begin_object();
@@ -64,7 +52,7 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   if (module == module_files.end()) {
     json.null();
   } else {
-    json.string(trim(module->second));
+    json.string(module->second);
   }
   json.member("status", row.procedure_status);
   bool measured = row.procedure_status == kStatusScanned;
@@ -142,7 +130,7 @@ void file_totals(JsonWriter& json, const RunState& state) {
 
 // What raised the effort points, part by part, and the scaling by the
 // number of files.
-void effort_breakdown(JsonWriter& json, const RunState& state, const JsonRunSummary& summary) {
+void effort_breakdown(JsonWriter& json, const RunState& state, const RunSummary& summary) {
   json.begin_object();
   for (const EstimatePart& about : kEstimateParts) {
     const EffortPart& part = state.effort_parts.*about.part;
@@ -175,7 +163,7 @@ void optional_text(JsonWriter& json, const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::string json_report(const RunState& state, const JsonRunSummary& summary) {
+std::string json_report(const RunState& state, const RunSummary& summary) {
   JsonWriter json;
   json.begin_object();
   json.key("program");
@@ -202,13 +190,10 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
     }
   };
   report_member("procedures", [&] {
-    // The first row of each module number, as the report's lookup finds it.
-    std::map<std::int16_t, std::string> module_files;
-    for (const ModuleRecord& module : state.modules.rows())
-      module_files.emplace(module.module_number, module.module_file);
+    std::map<std::int16_t, std::string> files = module_files(state);
     json.begin_array();
     for (const ProcedureRecord& row : state.procedures.rows())
-      procedure_row(json, row, module_files);
+      procedure_row(json, row, files);
     json.end_array();
   });
   report_member("procedure_totals", [&] { procedure_totals(json, state); });

@@ -13,7 +13,7 @@
 namespace quantor {
 
 // What the run flow knows of a run besides its run state.
-struct JsonRunSummary {
+struct RunSummary {
   int exit_status = 0;
   bool modern = false;  // the Windows-era rules (--modern) measured the application
   // The main program file's name, once the command line has named one.
@@ -48,7 +48,7 @@ struct JsonRunSummary {
 //   elapsed_seconds         the processing time in seconds, or null
 //   messages                every message line of the run, in order
 // Reads the tables, totals and messages; changes nothing.
-std::string json_report(const RunState& state, const JsonRunSummary& summary);
+std::string json_report(const RunState& state, const RunSummary& summary);
 
 }  // namespace quantor
 

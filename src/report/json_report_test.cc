@@ -100,7 +100,7 @@ class JsonReportTest : public ::testing::Test {
 };
 
 TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
-  JsonRunSummary summary;
+  RunSummary summary;
   summary.exit_status = 0;
   summary.application = "MYAPP.CLA";
   summary.completed = true;
@@ -312,7 +312,7 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
 
 TEST_F(JsonReportTest, AStoppedRunHasNoReportButItsMessages) {
   state_.messages.push_back("Fatal error");
-  JsonRunSummary summary;
+  RunSummary summary;
   summary.exit_status = 6;
   summary.application = "MYAPP.CLA";
   summary.completed = false;
@@ -334,7 +334,7 @@ TEST_F(JsonReportTest, AStoppedRunHasNoReportButItsMessages) {
 }
 
 TEST_F(JsonReportTest, ARunWithoutAFileNameHasNoApplication) {
-  JsonRunSummary summary;
+  RunSummary summary;
   summary.exit_status = 2;
   std::string document = json_report(state_, summary);
   EXPECT_NE(document.find("\"application\": null,"), std::string::npos);

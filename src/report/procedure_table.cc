@@ -50,6 +50,25 @@ std::int64_t comment_percentage(std::int32_t comment, std::int32_t text) {
   return static_cast<std::int64_t>(comment) * 100 / text;
 }
 
+const char* kind_text(RowKind kind) {
+  switch (kind) {
+    case RowKind::kMain:
+      return "main";
+    case RowKind::kClass:
+      return "class";
+    case RowKind::kProcedure:
+      break;
+  }
+  return "procedure";
+}
+
+std::map<std::int16_t, std::string> module_files(const RunState& state) {
+  std::map<std::int16_t, std::string> files;
+  for (const ModuleRecord& module : state.modules.rows())
+    files.emplace(module.module_number, std::string(trim(module.module_file)));
+  return files;
+}
+
 std::string procedure_line(const ProcedureRecord& row) {
   std::string line = fixed_text(row.procedure_name, 20);
   if (row.procedure_status != kStatusScanned) return line + status_text(row.procedure_status);
