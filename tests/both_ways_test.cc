@@ -44,8 +44,8 @@ RunResult run_way(const std::vector<std::string>& words, Platform& platform,
   return result;
 }
 
-// The text report and the JSON document (which also lists the message lines
-// and what raised the effort points) are the same both ways: with the readings
+// The text report, the JSON document (which also lists the message lines
+// and what raised the effort points) and the page are the same both ways: with the readings
 // made as the scans want them, made ahead on worker threads, and made in parts
 // of a few bytes (so that every header of a module starts a part) or of a few
 // lines. Every way, the parts of the effort add up to the points before the
@@ -53,6 +53,8 @@ RunResult run_way(const std::vector<std::string>& words, Platform& platform,
 void expect_same_both_ways(const std::vector<std::string>& words, Platform& platform) {
   std::vector<std::string> json_words = words;
   json_words.push_back("--json");
+  std::vector<std::string> page_words = words;
+  page_words.push_back("--html");
   auto parts_add_up = [](const EffortBreakdown& parts, std::int32_t points) {
     EXPECT_EQ(parts.points(), points);
   };
@@ -67,7 +69,7 @@ void expect_same_both_ways(const std::vector<std::string>& words, Platform& plat
   };
   const Way ways[] = {
       {"as wanted", 1, 0}, {"ahead", 3, 0}, {"in parts of 1", 3, 1}, {"in parts of 100", 3, 100}};
-  for (const auto& w : {words, json_words}) {
+  for (const auto& w : {words, json_words, page_words}) {
     RunResult plain = run_way(w, platform, plain_way);
     for (const Way& way : ways) {
       SCOPED_TRACE(way.name);

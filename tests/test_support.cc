@@ -186,6 +186,14 @@ std::string mask_processing_time(std::string output) {
   if (at != std::string::npos && at + marker.size() + 8 <= output.size()) {
     output.replace(at + marker.size(), 8, "XX:XX:XX");
   }
+  // The page's processing time stands in one element.
+  const std::string element = "<span id=\"elapsed\">";
+  at = output.find(element);
+  if (at != std::string::npos) {
+    std::size_t start = at + element.size();
+    std::size_t end = output.find("</span>", start);
+    if (end != std::string::npos) output.replace(start, end - start, "XX:XX:XX");
+  }
   return output;
 }
 

@@ -44,7 +44,8 @@ void write_file(const std::string& path, const std::string& contents);
 std::string read_file(const std::string& path);
 
 // `output` with the eight characters after "  Processing time = " replaced
-// by "XX:XX:XX", so that reports of different runs compare equal.
+// by "XX:XX:XX", and so the text of a page's <span id="elapsed">, so that
+// reports of different runs compare equal.
 std::string mask_processing_time(std::string output);
 
 // The columns of row `name` in the procedure table (Lines to Gen), or its

@@ -318,6 +318,9 @@ def main():
             args = f.read().split(b"\n")  # the words as bytes, passed on unchanged
         if args and args[-1] == b"":
             args.pop()
+        if b"--html" in args:
+            print(f"{name}: a report page (tests/e2e/check_html.py checks it)")
+            continue
         with open(os.path.join(folder, "expected.out"), "rb") as f:
             expected_raw = f.read()
         with open(os.path.join(folder, "expected.status")) as f:
