@@ -40,11 +40,14 @@
       if (order !== 0 && a.key !== null && b.key !== null && !ascending) order = -order;
       return order !== 0 ? order : a.position - b.position;
     });
-    var fragment = document.createDocumentFragment();
+    /* The body is taken out while its rows are put in order, so that the
+     * page is laid out once, not once per moved row. */
+    var next = body.nextSibling;
+    table.removeChild(body);
     entries.forEach(function (entry) {
-      fragment.appendChild(entry.row);
+      body.appendChild(entry.row);
     });
-    body.appendChild(fragment);
+    table.insertBefore(body, next);
     Array.prototype.forEach.call(table.tHead.rows[0].cells, function (cell) {
       cell.removeAttribute('aria-sort');
     });
