@@ -23,31 +23,6 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// A main program with a screen procedure in one module, whose include is
-// missing (its name holds É, byte 0xC9), and a library procedure.
-MemoryPlatform small_application() {
-  MemoryPlatform platform;
-  platform.add_file("MYAPP.CLA", crlf("  PROGRAM\n"
-                                      "  MAP\n"
-                                      "    MODULE('UPDATE')\n"
-                                      "      UPDCUST PROCEDURE\n"
-                                      "    END\n"
-                                      "    MODULE('%LIB%')\n"
-                                      "      LIBFUNC PROCEDURE\n"
-                                      "    END\n"
-                                      "  END\n"
-                                      "  CODE\n"
-                                      "  UPDCUST\n"));
-  platform.add_file("UPDATE.CLA", crlf("  MEMBER('MYAPP')\n"
-                                       "UPDCUST PROCEDURE\n"
-                                       "Screen1 SCREEN\n"
-                                       "  END\n"
-                                       "  CODE\n"
-                                       "  INCLUDE('NOFIL\xc9.INC')\n"
-                                       "  RETURN\n"));
-  return platform;
-}
-
 TEST(HtmlRun, WritesOnlyThePage) {
   MemoryPlatform platform = small_application();
   RunResult result = run_in_memory({"--html", "MYAPP"}, platform);

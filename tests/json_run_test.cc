@@ -16,37 +16,6 @@ namespace {
 
 const std::string kBanner = banner();
 
-// A main program with one global file, one module with a screen procedure
-// that includes a missing file, and a library procedure. `label` names the
-// global file.
-MemoryPlatform small_application(const std::string& label = "CUSTOMER") {
-  MemoryPlatform platform;
-  platform.add_file("MYAPP.CLA", crlf("  PROGRAM\n"
-                                      "  MAP\n"
-                                      "    MODULE('UPDATE')\n"
-                                      "      UPDCUST PROCEDURE\n"
-                                      "    END\n"
-                                      "    MODULE('%LIB%')\n"
-                                      "      LIBFUNC PROCEDURE\n"
-                                      "    END\n"
-                                      "  END\n" +
-                                      label +
-                                      " FILE,DRIVER('TOPSPEED')\n"
-                                      "Record RECORD\n"
-                                      "Name     STRING(30)\n"
-                                      "       . .\n"
-                                      "  CODE\n"
-                                      "  UPDCUST\n"));
-  platform.add_file("UPDATE.CLA", crlf("  MEMBER('MYAPP')\n"
-                                       "UPDCUST PROCEDURE\n"
-                                       "Screen1 SCREEN\n"
-                                       "  END\n"
-                                       "  CODE\n"
-                                       "  INCLUDE('NOFIL\xc9.INC')\n"
-                                       "  RETURN\n"));
-  return platform;
-}
-
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

@@ -180,6 +180,34 @@ std::string read_file(const std::string& path) {
   return contents.str();
 }
 
+MemoryPlatform small_application(const std::string& label) {
+  MemoryPlatform platform;
+  platform.add_file("MYAPP.CLA", crlf("  PROGRAM\n"
+                                      "  MAP\n"
+                                      "    MODULE('UPDATE')\n"
+                                      "      UPDCUST PROCEDURE\n"
+                                      "    END\n"
+                                      "    MODULE('%LIB%')\n"
+                                      "      LIBFUNC PROCEDURE\n"
+                                      "    END\n"
+                                      "  END\n" +
+                                      label +
+                                      " FILE,DRIVER('TOPSPEED')\n"
+                                      "Record RECORD\n"
+                                      "Name     STRING(30)\n"
+                                      "       . .\n"
+                                      "  CODE\n"
+                                      "  UPDCUST\n"));
+  platform.add_file("UPDATE.CLA", crlf("  MEMBER('MYAPP')\n"
+                                       "UPDCUST PROCEDURE\n"
+                                       "Screen1 SCREEN\n"
+                                       "  END\n"
+                                       "  CODE\n"
+                                       "  INCLUDE('NOFIL\xc9.INC')\n"
+                                       "  RETURN\n"));
+  return platform;
+}
+
 std::string mask_processing_time(std::string output) {
   const std::string marker = "  Processing time = ";
   std::size_t at = output.find(marker);
