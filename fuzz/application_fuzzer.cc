@@ -14,7 +14,12 @@
 // remembered reading of the module (made ahead, in parts) is replayed. Every
 // input is also run with --modern, under the same checks, and must give the
 // same bytes whether its modules are measured one by one or ahead, in parts,
-// and its output must stay within a bound linear in the input's bytes.
+// and its output must stay within a bound linear in the input's bytes. In
+// every completed run the parts of the effort add up to the points before
+// the scaling. Both ways of reading also write the report page (--html),
+// which must be one whole document with the text run's exit status, and
+// whose markup outside its style and script holds no "<" but the writer's
+// own tags: every "<" from the sources is escaped.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +31,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "model/effort.h"
 #include "text/console.h"
 #include "text/memory_platform.h"
 
@@ -71,14 +77,21 @@ struct Outcome {
   std::string output;
 };
 
-Outcome run_application(const Application& app, const quantor::RunOptions& options) {
+[[noreturn]] void broken(const char* what, const Outcome& outcome);
+
+Outcome run_application(const Application& app, quantor::RunOptions options) {
   quantor::MemoryPlatform platform;
   for (const auto& [name, contents] : app.files)
     platform.add_file(name, contents);
   quantor::StringConsole console;
   Outcome outcome;
+  bool parts_add_up = true;
+  options.effort_seen = [&](const quantor::EffortBreakdown& parts, std::int32_t points) {
+    parts_add_up = parts.points() == points;
+  };
   outcome.status = quantor::run(app.words, platform, console, options);
   outcome.output = console.text();
+  if (!parts_add_up) broken("the parts of the effort do not add up to the points", outcome);
   return outcome;
 }
 
@@ -90,7 +103,7 @@ bool starts_with(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
 }
 
-[[noreturn]] void broken(const char* what, const Outcome& outcome) {
+void broken(const char* what, const Outcome& outcome) {
   std::fprintf(stderr, "invariant broken: %s (status %d, %zu bytes of output)\n", what,
                outcome.status, outcome.output.size());
   std::string_view tail = outcome.output;
@@ -190,6 +203,62 @@ void check_bounded(const Application& app, std::size_t input_bytes, const Outcom
   }
 }
 
+// The words with `option` inserted before a "--" that ends the options, so
+// that it stays an option.
+Application with_option(const Application& app, const char* option) {
+  Application changed = app;
+  auto options_end = std::find(changed.words.begin(), changed.words.end(), "--");
+  changed.words.insert(options_end, option);
+  return changed;
+}
+
+// The tags the page writer writes; a "<" in the page's markup begins one of
+// them (or closes one), else it came from the sources unescaped.
+bool is_writers_tag(std::string_view at) {
+  static constexpr std::string_view kTags[] = {
+      "html", "head", "meta", "title",  "style",  "body",    "main",    "header", "h1",
+      "h2",   "h3",   "p",    "div",    "strong", "code",    "section", "dl",     "dt",
+      "dd",   "ul",   "li",   "ol",     "table",  "caption", "thead",   "tbody",  "tfoot",
+      "tr",   "th",   "td",   "button", "span",   "label",   "input",   "figure", "svg",
+      "text", "rect", "line", "footer", "script", "!DOCTYPE"};
+  at.remove_prefix(1);
+  if (starts_with(at, "/")) at.remove_prefix(1);
+  for (std::string_view tag : kTags) {
+    if (starts_with(at, tag) && at.size() > tag.size() &&
+        (at[tag.size()] == '>' || at[tag.size()] == ' ')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The page run of `app` beside its text run `text`.
+void check_page(const Application& app, const Outcome& text, const quantor::RunOptions& options) {
+  for (const std::string& word : app.words) {
+    if (starts_with(word, "--") && word != "--modern") return;  // another kind of output
+  }
+  if (!app.words.empty() && (app.words[0] == "-h" || app.words[0] == "/?")) return;
+  bool trace = std::any_of(app.words.begin(), app.words.end(), is_trace_word);
+  Outcome page = run_application(with_option(app, "--html"), options);
+  if (page.status != (trace ? 2 : text.status)) broken("--html: another exit status", page);
+  if (!starts_with(page.output, "<!DOCTYPE html>\n") || !ends_with(page.output, "</html>\n")) {
+    broken("--html: not one whole page", page);
+  }
+  std::string_view markup = page.output;
+  std::size_t style_end = markup.find("</style>");
+  std::size_t script_start = markup.rfind("<script>");
+  if (style_end == std::string_view::npos || script_start == std::string_view::npos ||
+      script_start < style_end) {
+    broken("--html: no style and script where they belong", page);
+  }
+  markup = markup.substr(style_end, script_start - style_end);
+  for (std::size_t at = markup.find('<'); at != std::string_view::npos;
+       at = markup.find('<', at + 1)) {
+    if (!is_writers_tag(markup.substr(at, 12))) broken("--html: a \"<\" from the sources", page);
+  }
+  if (markup.find("<script") != std::string_view::npos) broken("--html: a second script", page);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -209,11 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (plain.status != outcome.status || plain.output != outcome.output) {
     broken("reading modules from the top gives other bytes than replaying them", plain);
   }
+  check_page(app, outcome, replayed);
   // The same sources read by the Windows-era rules.
-  // (before a "--" that ends the options, so that it stays an option).
-  Application modern = app;
-  auto options_end = std::find(modern.words.begin(), modern.words.end(), "--");
-  modern.words.insert(options_end, "--modern");
+  Application modern = with_option(app, "--modern");
   Outcome modern_ahead = run_application(modern, replayed);
   check(modern, modern_ahead);
   check_bounded(modern, size, modern_ahead);
@@ -222,5 +289,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     broken("--modern: reading modules one by one gives other bytes than reading them ahead",
            modern_plain);
   }
+  check_page(modern, modern_ahead, plain_way);
   return 0;
 }

@@ -46,14 +46,22 @@ RunResult run_way(const std::vector<std::string>& words, Platform& platform,
   return result;
 }
 
-// The text report and the JSON document (which also lists the message lines)
-// are the same both ways: with the readings made as the scans want them, made
-// ahead on worker threads, and made in parts of a few bytes (so that every
-// header of a module starts a part) or of a few lines.
+// The text report, the JSON document (which also lists the message lines
+// and what raised the effort points) and the page are the same both ways: with the readings
+// made as the scans want them, made ahead on worker threads, and made in parts
+// of a few bytes (so that every header of a module starts a part) or of a few
+// lines. Every way, the parts of the effort add up to the points before the
+// scaling.
 void expect_same_both_ways(const std::vector<std::string>& words, Platform& platform) {
   std::vector<std::string> json_words = words;
   json_words.push_back("--json");
+  std::vector<std::string> page_words = words;
+  page_words.push_back("--html");
+  auto parts_add_up = [](const EffortBreakdown& parts, std::int32_t points) {
+    EXPECT_EQ(parts.points(), points);
+  };
   RunOptions plain_way;
+  plain_way.effort_seen = parts_add_up;
   plain_way.plain_module_reads = true;
   plain_way.reading_threads = 1;
   struct Way {
@@ -63,11 +71,12 @@ void expect_same_both_ways(const std::vector<std::string>& words, Platform& plat
   };
   const Way ways[] = {
       {"as wanted", 1, 0}, {"ahead", 3, 0}, {"in parts of 1", 3, 1}, {"in parts of 100", 3, 100}};
-  for (const auto& w : {words, json_words}) {
+  for (const auto& w : {words, json_words, page_words}) {
     RunResult plain = run_way(w, platform, plain_way);
     for (const Way& way : ways) {
       SCOPED_TRACE(way.name);
       RunOptions options;
+      options.effort_seen = parts_add_up;
       options.reading_threads = way.threads;
       options.reading_part_bytes = way.part_bytes;
       RunResult replayed = run_way(w, platform, options);

@@ -115,13 +115,12 @@ TEST(CompareRun, BadInputsAndCommandLineErrors) {
   }
 }
 
-TEST(CompareRun, UnknownOptionsStayUnknown) {
+TEST(CompareRun, ThePageOfAComparisonIsRefusedForNow) {
   MemoryPlatform platform = two_documents();
   CompareResult result = run_compare({"--compare", "old.json", "new.json", "--html"}, platform);
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.output, banner() +
-                               "Error - unknown option --html (quantor --help lists the "
-                               "options).\r\n");
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "quantor: --compare cannot write a page (--html) yet\n");
 }
 
 // The comparison fixtures' documents are the program's own: what --modern

@@ -16,37 +16,6 @@ namespace {
 
 const std::string kBanner = banner();
 
-// A main program with one global file, one module with a screen procedure
-// that includes a missing file, and a library procedure. `label` names the
-// global file.
-MemoryPlatform small_application(const std::string& label = "CUSTOMER") {
-  MemoryPlatform platform;
-  platform.add_file("MYAPP.CLA", crlf("  PROGRAM\n"
-                                      "  MAP\n"
-                                      "    MODULE('UPDATE')\n"
-                                      "      UPDCUST PROCEDURE\n"
-                                      "    END\n"
-                                      "    MODULE('%LIB%')\n"
-                                      "      LIBFUNC PROCEDURE\n"
-                                      "    END\n"
-                                      "  END\n" +
-                                      label +
-                                      " FILE,DRIVER('TOPSPEED')\n"
-                                      "Record RECORD\n"
-                                      "Name     STRING(30)\n"
-                                      "       . .\n"
-                                      "  CODE\n"
-                                      "  UPDCUST\n"));
-  platform.add_file("UPDATE.CLA", crlf("  MEMBER('MYAPP')\n"
-                                       "UPDCUST PROCEDURE\n"
-                                       "Screen1 SCREEN\n"
-                                       "  END\n"
-                                       "  CODE\n"
-                                       "  INCLUDE('NOFIL\xc9.INC')\n"
-                                       "  RETURN\n"));
-  return platform;
-}
-
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -80,10 +49,11 @@ TEST(LongOptions, HelpAndVersionTexts) {
   MemoryPlatform platform;
   RunResult help = run_in_memory({"MYAPP", "--help"}, platform);
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.output.rfind(kBanner + "Usage: quantor NAME [/DEBUG] [--json] [--modern]\r\n", 0),
+  EXPECT_EQ(help.output.rfind(
+                kBanner + "Usage: quantor NAME [/DEBUG] [--json | --html] [--modern]\r\n", 0),
             0u);
   for (const char* option :
-       {"/DEBUG", "--json", "--modern", "--help, -h, /?", "--version", "  --  "}) {
+       {"/DEBUG", "--json", "--html", "--modern", "--help, -h, /?", "--version", "  --  "}) {
     EXPECT_TRUE(contains(help.output, option)) << option;
   }
   RunResult version = run_in_memory({"MYAPP", "--version"}, platform);
@@ -117,6 +87,10 @@ TEST(LongOptions, UsageErrors) {
       {{"/DEBUGX", "--json"}, "", "Error - --json cannot be used with /DEBUG."},
       {{"--json"}, "", "Error - missing file name."},
       {{"--json", "C:\\"}, "", "Error - invalid file name."},
+      // Two documents asked for: neither is written, the error is text.
+      {{"--html", "MYAPP", "--json"},
+       kBanner + "Error - --html cannot be used with --json.\r\n",
+       ""},
   };
   for (const Case& c : cases) {
     MemoryPlatform platform = small_application();

@@ -180,11 +180,47 @@ std::string read_file(const std::string& path) {
   return contents.str();
 }
 
+MemoryPlatform small_application(const std::string& label) {
+  MemoryPlatform platform;
+  platform.add_file("MYAPP.CLA", crlf("  PROGRAM\n"
+                                      "  MAP\n"
+                                      "    MODULE('UPDATE')\n"
+                                      "      UPDCUST PROCEDURE\n"
+                                      "    END\n"
+                                      "    MODULE('%LIB%')\n"
+                                      "      LIBFUNC PROCEDURE\n"
+                                      "    END\n"
+                                      "  END\n" +
+                                      label +
+                                      " FILE,DRIVER('TOPSPEED')\n"
+                                      "Record RECORD\n"
+                                      "Name     STRING(30)\n"
+                                      "       . .\n"
+                                      "  CODE\n"
+                                      "  UPDCUST\n"));
+  platform.add_file("UPDATE.CLA", crlf("  MEMBER('MYAPP')\n"
+                                       "UPDCUST PROCEDURE\n"
+                                       "Screen1 SCREEN\n"
+                                       "  END\n"
+                                       "  CODE\n"
+                                       "  INCLUDE('NOFIL\xc9.INC')\n"
+                                       "  RETURN\n"));
+  return platform;
+}
+
 std::string mask_processing_time(std::string output) {
   const std::string marker = "  Processing time = ";
   std::size_t at = output.find(marker);
   if (at != std::string::npos && at + marker.size() + 8 <= output.size()) {
     output.replace(at + marker.size(), 8, "XX:XX:XX");
+  }
+  // The page's processing time stands in one element.
+  const std::string element = "<span id=\"elapsed\">";
+  at = output.find(element);
+  if (at != std::string::npos) {
+    std::size_t start = at + element.size();
+    std::size_t end = output.find("</span>", start);
+    if (end != std::string::npos) output.replace(start, end - start, "XX:XX:XX");
   }
   return output;
 }

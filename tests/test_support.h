@@ -43,8 +43,14 @@ void write_file(const std::string& path, const std::string& contents);
 // The whole contents of `path`.
 std::string read_file(const std::string& path);
 
+// A main program with one global file, one module with a screen procedure
+// that includes a missing file (its name holds byte 0xC9), and a library
+// procedure. `label` names the global file.
+MemoryPlatform small_application(const std::string& label = "CUSTOMER");
+
 // `output` with the eight characters after "  Processing time = " replaced
-// by "XX:XX:XX", so that reports of different runs compare equal.
+// by "XX:XX:XX", and so the text of a page's <span id="elapsed">, so that
+// reports of different runs compare equal.
 std::string mask_processing_time(std::string output);
 
 // The columns of row `name` in the procedure table (Lines to Gen), or its

@@ -14,6 +14,7 @@
 #include "model/run_state.h"
 #include "modern/modern_run.h"
 #include "report/files_table.h"
+#include "report/html_report.h"
 #include "report/json_report.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
@@ -27,7 +28,7 @@ namespace quantor {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: quantor NAME [/DEBUG] [--json] [--modern]\r\n"
+    "Usage: quantor NAME [/DEBUG] [--json | --html] [--modern]\r\n"
     "       quantor --compare OLD.json NEW.json [--json]\r\n"
     "\r\n"
     "Measures the Clarion application whose main program file is NAME (drive,\r\n"
@@ -45,6 +46,9 @@ constexpr char kUsage[] =
     "              key after each one (Esc offers to end the run)\r\n"
     "  --json      write one JSON document with the figures instead of the\r\n"
     "              report (not with /DEBUG)\r\n"
+    "  --html      write one self-contained HTML page with the figures, the\r\n"
+    "              largest procedures and how the estimate was reached instead\r\n"
+    "              of the report (not with /DEBUG or --json)\r\n"
     "  --help, -h, /?  show this text\r\n"
     "  --version   show the version\r\n"
     "  --          take the words after it as they are, not as options\r\n"
@@ -57,6 +61,7 @@ constexpr char kUsage[] =
 // The options that begin with "--", taken out of the command line.
 struct LongOptions {
   bool json = false;
+  bool html = false;
   bool modern = false;
   bool help = false;
   bool version = false;
@@ -82,6 +87,8 @@ LongOptions take_long_options(std::vector<std::string>& words) {
       options_ended = true;
     } else if (word == "--json") {
       found.json = true;
+    } else if (word == "--html") {
+      found.html = true;
     } else if (word == "--modern") {
       found.modern = true;
     } else if (word == "--help") {
@@ -103,9 +110,9 @@ LongOptions take_long_options(std::vector<std::string>& words) {
   return found;
 }
 
-// The platform under a JSON run's file cache: the one it wraps, remembering
-// the last clock value read, so that the document's elapsed time is the time
-// line's.
+// The platform under a JSON or page run's file cache: the one it wraps,
+// remembering the last clock value read, so that the document's elapsed time
+// is the time line's.
 class ClockWatch : public ForwardingPlatform {
  public:
   explicit ClockWatch(Platform& inner) : ForwardingPlatform(inner) {}
@@ -136,10 +143,11 @@ void hint_at_modern_sources(RunState& state, Console& errors) {
 // Everything after the command-line checks. Returns the exit status of a run
 // that reaches its end, and notes in `summary` what the JSON document needs
 // besides the run state.
-int process(RunState& state, JsonRunSummary& summary, RuleSet rules, Console* errors) {
+int process(RunState& state, RunSummary& summary, RuleSet rules, Console* errors) {
   const bool modern = rules == RuleSet::kModern;
   state.weights = EffortWeights{1, 2, 7, 50, 7};
   state.effort_points = 0;
+  state.effort_parts = EffortBreakdown{};
   state.names.source_file_name = terminated_text(
       state.names.directory_prefix + state.names.name_part + (modern ? kModernExtension : ".CLA"),
       kNameSize);
@@ -179,7 +187,7 @@ int usage_error(RunState& state, std::string line) {
 
 // From the command line to the end of the report.
 int measure(RunState& state, const std::vector<std::string>& words, const LongOptions& long_options,
-            JsonRunSummary& summary, Console* errors) {
+            RunSummary& summary, Console* errors) {
   if (!long_options.unknown.empty()) {
     return usage_error(state, "Error - unknown option " + long_options.unknown +
                                   " (quantor --help lists the options).");
@@ -187,6 +195,12 @@ int measure(RunState& state, const std::vector<std::string>& words, const LongOp
   bool trace = find_flag(words, "/DEBUG") == "DEBUG";
   if (long_options.json && trace) {
     return usage_error(state, "Error - --json cannot be used with /DEBUG.");
+  }
+  if (long_options.html && long_options.json) {
+    return usage_error(state, "Error - --html cannot be used with --json.");
+  }
+  if (long_options.html && trace) {
+    return usage_error(state, "Error - --html cannot be used with /DEBUG.");
   }
   state.names.command_line_name = terminated_text(upper(command_word(words, 1)), kNameSize);
   if (trace) state.options.trace = true;
@@ -222,6 +236,9 @@ int compare(const std::vector<std::string>& words, const LongOptions& long_optio
     return refuse("--compare needs two documents: quantor --compare OLD.json NEW.json");
   }
   if (long_options.modern) return refuse("--compare cannot be used with --modern");
+  // The comparison is written as text or as a JSON document; its page is not
+  // built yet.
+  if (long_options.html) return refuse("--compare cannot write a page (--html) yet");
   if (find_flag(words, "/DEBUG") == "DEBUG") return refuse("--compare cannot be used with /DEBUG");
   if (!words.empty()) return refuse("--compare measures nothing: " + words[0] + " is not needed");
   ComparisonFormat format = long_options.json ? ComparisonFormat::kJson : ComparisonFormat::kText;
@@ -259,13 +276,16 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
     return compare(words, long_options, platform, console, errors);
   }
 
-  // A JSON run writes its text output nowhere and the document at the end.
-  bool json = long_options.json;
+  // A JSON or page run writes its text output nowhere and the document at
+  // the end. With both asked for, the command-line error is written as text.
+  const bool json = long_options.json && !long_options.html;
+  const bool html = long_options.html && !long_options.json;
+  const bool document = json || html;
   DiscardingConsole discarded;
-  Console& text_output = json ? static_cast<Console&>(discarded) : console;
+  Console& text_output = document ? static_cast<Console&>(discarded) : console;
   ClockWatch watched_clock(platform);
   // Every file is read at most once.
-  CachingPlatform cached_files(json ? static_cast<Platform&>(watched_clock) : platform);
+  CachingPlatform cached_files(document ? static_cast<Platform&>(watched_clock) : platform);
   RunState state(text_output, cached_files);
   state.options.plain_module_reads = options.plain_module_reads;
   state.options.plain_lines = options.plain_module_reads;
@@ -274,8 +294,8 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   if (state.options.reading_threads == 0) {
     state.options.reading_threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
   }
-  state.options.keep_messages = json;
-  JsonRunSummary summary;
+  state.options.keep_messages = document;
+  RunSummary summary;
   summary.modern = long_options.modern;
   int status;
   try {
@@ -284,7 +304,10 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
   } catch (const RunEnded& ended) {
     status = ended.status;
   }
-  if (json) {
+  if (options.effort_seen && summary.completed) {
+    options.effort_seen(state.effort_parts, summary.points_before_scaling);
+  }
+  if (document) {
     summary.exit_status = status;
     summary.elapsed_hundredths =
         elapsed_hundredths(watched_clock.last_clock_value(), state.start_time);
@@ -292,7 +315,7 @@ int run(const std::vector<std::string>& given_words, Platform& platform, Console
     if (!summary.completed && messages.size() >= 2 && messages.back() == "Fatal error") {
       summary.fatal_message = messages[messages.size() - 2];
     }
-    console.write(json_report(state, summary));
+    console.write(json ? json_report(state, summary) : html_report(state, summary));
   }
   console.flush();
   return status;

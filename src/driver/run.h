@@ -2,9 +2,12 @@
 #ifndef QUANTOR_DRIVER_RUN_H_
 #define QUANTOR_DRIVER_RUN_H_
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "model/effort.h"
 #include "text/console.h"
 #include "text/platform.h"
 
@@ -27,6 +30,10 @@ struct RunOptions {
   // The threads read a module file longer than two parts in parts of about
   // this many bytes, each from a procedure header on: 0 for the default.
   std::size_t reading_part_bytes = 0;
+  // When set, called after a run whose report was completed with what raised
+  // the effort points and the points before the scaling by the number of
+  // files (tests check that the two agree).
+  std::function<void(const EffortBreakdown& parts, std::int32_t points_before_scaling)> effort_seen;
 };
 
 // Runs the program on the command-line `words` (the arguments, without the

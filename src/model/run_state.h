@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/effort.h"
 #include "model/tables.h"
 #include "text/console.h"
 #include "text/error_state.h"
@@ -129,7 +130,7 @@ struct ReportTotals {
 // How the run goes: set by the run flow before processing, read by all.
 struct RunSettings {
   bool trace = false;  // trace mode
-  // Keep every message line in the run's messages (a JSON run).
+  // Keep every message line in the run's messages (a JSON or page run).
   bool keep_messages = false;
   // How the module scanner reads: from the top for every procedure (plain),
   // or by replaying the remembered readings of each module file.
@@ -165,20 +166,30 @@ struct RunState {
   std::int16_t module_counter = 0;
 
   // The effort: the weights assigned when processing starts, and the points
-  // that the reader, the scanners and the report add up (a 32-bit sum).
+  // that the reader, the scanners and the report add up (a 32-bit sum), with
+  // what raised them: every addition to the points adds to one of the parts,
+  // so the parts' points add up to them until the scaling by the number of
+  // files changes the points.
   std::int32_t start_time = 0;
   std::int32_t effort_points = 0;
+  EffortBreakdown effort_parts;
   EffortWeights weights;
 
   // Every message line written so far, in order, without its line end (the
   // fatal stop's "Fatal error" last when the run ends there).
-  // Kept only when `options.keep_messages` is set (a JSON run): a text run
+  // Kept only when `options.keep_messages` is set (a JSON or page run): a text run
   // writes them and needs them no more.
   std::vector<std::string> messages;
 
   // Whether every scan reads its module from the top: when asked, and in
   // trace mode, whose pauses follow the lines as they are read.
   bool reads_modules_plainly() const { return options.plain_module_reads || options.trace; }
+
+  // Adds the parts that a reading made elsewhere added, and their points.
+  void add_effort(const EffortBreakdown& added) {
+    effort_parts.add(added);
+    add32(effort_points, added.points());
+  }
 
   // Token n (1-based) of the last normalised line.
   const std::string& token(std::size_t n) const { return reader.token_list[n - 1]; }

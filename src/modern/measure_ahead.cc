@@ -45,8 +45,8 @@ struct MeasuredPart {
   std::vector<std::pair<std::size_t, std::string>> once_messages;
   std::vector<FileRow> files;
   std::vector<RowOutcome> rows;  // of the job's rows, in its order
-  std::int32_t points = 0;
-  bool fatal = false;  // the last message is the fatal stop's
+  EffortBreakdown effort;        // what the reading added to the effort
+  bool fatal = false;            // the last message is the fatal stop's
   PartEnding ending;
   std::optional<std::size_t> stopped_at;  // as in `ending`: the later part it stopped at
 };
@@ -88,7 +88,7 @@ void append_part(MeasuredPart& measured, MeasuredPart&& next) {
       row.figures.add(more.figures);
     }
   }
-  add32(measured.points, next.points);
+  measured.effort.add(next.effort);
   measured.fatal = next.fatal;
   PartEnding& ending = measured.ending;
   ending.opened.insert(next.ending.opened.begin(), next.ending.opened.end());
@@ -164,7 +164,7 @@ MeasuredPart MeasureAhead::make(std::size_t job, std::size_t part,
     measured.fatal = true;
   }
   measured.messages = std::move(scratch.messages);
-  measured.points = scratch.effort_points;
+  measured.effort = scratch.effort_parts;
   measured.stopped_at = measured.ending.stopped_at;
   return measured;
 }
@@ -212,7 +212,7 @@ std::vector<RowOutcome> MeasureAhead::measure(RunState& state, std::size_t index
     }
     write_message_line(state, std::move(measured.messages[k]));
   }
-  add32(state.effort_points, measured.points);
+  state.add_effort(measured.effort);
   return std::move(measured.rows);
 }
 

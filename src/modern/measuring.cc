@@ -158,7 +158,7 @@ class ModuleMeasuring : public DeclarationLines {
     if (owners_.owner()) {
       CountedStatement counted = count_statement(RuleSet::kModern, state_.reader, state_.weights,
                                                  owned().figures, block_lines_);
-      add32(state_.effort_points, counted.block_effort);
+      add_block_effort(state_.effort_points, state_.effort_parts, counted);
       if (counted.file_declaration) analyse_file();
     } else if (labelled && begins_with(token, "FILE,")) {
       analyse_file();

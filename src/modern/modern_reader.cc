@@ -148,7 +148,9 @@ void ModernReader::follow_include(const std::string& line, std::size_t file, std
   file_names_.push_back(name);
   files_.push_back(std::move(include));
   ++includes_opened_;
-  if (measuring()) add32(state_.effort_points, state_.weights.include_weight);
+  if (measuring()) {
+    raise_effort(state_.effort_points, state_.effort_parts.includes, state_.weights.include_weight);
+  }
 }
 
 // Skips the block opened by the OMIT( at `omit` of `line` up to the line that

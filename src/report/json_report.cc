@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "report/estimate_parts.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
 #include "text/json_writer.h"
@@ -38,18 +39,6 @@ void counters(JsonWriter& json, std::int32_t lines, std::int32_t comment_lines,
   json.member("routines", routines);
 }
 
-const char* kind_text(RowKind kind) {
-  switch (kind) {
-    case RowKind::kMain:
-      return "main";
-    case RowKind::kClass:
-      return "class";
-    case RowKind::kProcedure:
-      break;
-  }
-  return "procedure";
-}
-
 void procedure_row(JsonWriter& json, const ProcedureRecord& row,
                    const std::map<std::int16_t, std::string>& module_files) {
   json.begin_object();
@@ -63,7 +52,7 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   if (module == module_files.end()) {
     json.null();
   } else {
-    json.string(trim(module->second));
+    json.string(module->second);
   }
   json.member("status", row.procedure_status);
   bool measured = row.procedure_status == kStatusScanned;
@@ -74,8 +63,9 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
     json.string(trim(skip_white_space(status_text(row.procedure_status))));
   }
   if (measured) {
-    counters(json, row.figures.line_count, row.figures.comment_line_count, row.figures.text_length, row.figures.comment_length,
-             row.figures.embedded_block_count, row.figures.file_declaration_count, row.figures.include_count,
+    counters(json, row.figures.line_count, row.figures.comment_line_count, row.figures.text_length,
+             row.figures.comment_length, row.figures.embedded_block_count,
+             row.figures.file_declaration_count, row.figures.include_count,
              row.figures.routine_count);
     json.key("screen");
     mark(json, row.figures.screen_mark);
@@ -138,6 +128,31 @@ void file_totals(JsonWriter& json, const RunState& state) {
   json.end_object();
 }
 
+// What raised the effort points, part by part, and the scaling by the
+// number of files.
+void effort_breakdown(JsonWriter& json, const RunState& state, const RunSummary& summary) {
+  json.begin_object();
+  for (const EstimatePart& about : kEstimateParts) {
+    const EffortPart& part = state.effort_parts.*about.part;
+    json.key(about.key);
+    json.begin_object();
+    json.member("count", part.count);
+    if (about.with_lines) json.member("lines", part.lines);
+    json.member("weight", state.weights.*about.weight);
+    json.member("points", part.points);
+    json.end_object();
+  }
+  json.key("files_scaling");
+  json.begin_object();
+  json.member("files", state.totals.files.files);
+  json.key("factor");
+  json.number(files_scaling_factor(state.totals.files.files));
+  json.member("points_before", summary.points_before_scaling);
+  json.member("points_after", summary.points_after_scaling);
+  json.end_object();
+  json.end_object();
+}
+
 void optional_text(JsonWriter& json, const std::optional<std::string>& text) {
   if (text) {
     json.string(*text);
@@ -148,7 +163,7 @@ void optional_text(JsonWriter& json, const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::string json_report(const RunState& state, const JsonRunSummary& summary) {
+std::string json_report(const RunState& state, const RunSummary& summary) {
   JsonWriter json;
   json.begin_object();
   json.key("program");
@@ -175,13 +190,10 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
     }
   };
   report_member("procedures", [&] {
-    // The first row of each module number, as the report's lookup finds it.
-    std::map<std::int16_t, std::string> module_files;
-    for (const ModuleRecord& module : state.modules.rows())
-      module_files.emplace(module.module_number, module.module_file);
+    std::map<std::int16_t, std::string> files = module_files(state);
     json.begin_array();
     for (const ProcedureRecord& row : state.procedures.rows())
-      procedure_row(json, row, module_files);
+      procedure_row(json, row, files);
     json.end_array();
   });
   report_member("procedure_totals", [&] { procedure_totals(json, state); });
@@ -198,6 +210,7 @@ std::string json_report(const RunState& state, const JsonRunSummary& summary) {
     json.member("after_scaling", summary.points_after_scaling);
     json.end_object();
   });
+  report_member("effort_breakdown", [&] { effort_breakdown(json, state, summary); });
   report_member("programming_hours",
                 [&] { json.number(hours_of_points(summary.points_after_scaling)); });
   report_member("elapsed_seconds",

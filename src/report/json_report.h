@@ -13,7 +13,7 @@
 namespace quantor {
 
 // What the run flow knows of a run besides its run state.
-struct JsonRunSummary {
+struct RunSummary {
   int exit_status = 0;
   bool modern = false;  // the Windows-era rules (--modern) measured the application
   // The main program file's name, once the command line has named one.
@@ -40,11 +40,15 @@ struct JsonRunSummary {
 //   procedure_totals        the totals line's figures, or null
 //   files, file_totals      the same for the files table
 //   effort_points           {before_scaling, after_scaling}, or null
+//   effort_breakdown        what raised the points: per part its count (and
+//                           the lines of embedded blocks), weight and points,
+//                           then files_scaling {files, factor, points_before,
+//                           points_after}; or null
 //   programming_hours       after_scaling / 80, or null
 //   elapsed_seconds         the processing time in seconds, or null
 //   messages                every message line of the run, in order
 // Reads the tables, totals and messages; changes nothing.
-std::string json_report(const RunState& state, const JsonRunSummary& summary);
+std::string json_report(const RunState& state, const RunSummary& summary);
 
 }  // namespace quantor
 

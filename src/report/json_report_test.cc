@@ -100,7 +100,7 @@ class JsonReportTest : public ::testing::Test {
 };
 
 TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
-  JsonRunSummary summary;
+  RunSummary summary;
   summary.exit_status = 0;
   summary.application = "MYAPP.CLA";
   summary.completed = true;
@@ -253,6 +253,51 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
     "before_scaling": 96,
     "after_scaling": 96
   },
+  "effort_breakdown": {
+    "lines_not_generated": {
+      "count": 9,
+      "weight": 2,
+      "points": 18
+    },
+    "listed_procedures": {
+      "count": 4,
+      "weight": 7,
+      "points": 28
+    },
+    "screens": {
+      "count": 1,
+      "weight": 50,
+      "points": 50
+    },
+    "reports": {
+      "count": 0,
+      "weight": 50,
+      "points": 0
+    },
+    "includes": {
+      "count": 0,
+      "weight": 7,
+      "points": 0
+    },
+    "short_embedded_blocks": {
+      "count": 0,
+      "lines": 0,
+      "weight": 1,
+      "points": 0
+    },
+    "long_embedded_blocks": {
+      "count": 0,
+      "lines": 0,
+      "weight": 2,
+      "points": 0
+    },
+    "files_scaling": {
+      "files": 2,
+      "factor": 1,
+      "points_before": 96,
+      "points_after": 96
+    }
+  },
   "programming_hours": 1.2,
   "elapsed_seconds": 65.3,
   "messages": [
@@ -267,7 +312,7 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
 
 TEST_F(JsonReportTest, AStoppedRunHasNoReportButItsMessages) {
   state_.messages.push_back("Fatal error");
-  JsonRunSummary summary;
+  RunSummary summary;
   summary.exit_status = 6;
   summary.application = "MYAPP.CLA";
   summary.completed = false;
@@ -275,8 +320,9 @@ TEST_F(JsonReportTest, AStoppedRunHasNoReportButItsMessages) {
   std::string document = json_report(state_, summary);
   for (const char* member :
        {"\"procedures\": null", "\"procedure_totals\": null", "\"files\": null",
-        "\"file_totals\": null", "\"effort_points\": null", "\"programming_hours\": null",
-        "\"elapsed_seconds\": null", "\"completed\": false", "\"exit_status\": 6"}) {
+        "\"file_totals\": null", "\"effort_points\": null", "\"effort_breakdown\": null",
+        "\"programming_hours\": null", "\"elapsed_seconds\": null", "\"completed\": false",
+        "\"exit_status\": 6"}) {
     EXPECT_NE(document.find(member), std::string::npos) << member;
   }
   EXPECT_NE(document.find("\"fatal_message\": \"include not found = NOFIL\xc3\x89.INC\""),
@@ -288,7 +334,7 @@ TEST_F(JsonReportTest, AStoppedRunHasNoReportButItsMessages) {
 }
 
 TEST_F(JsonReportTest, ARunWithoutAFileNameHasNoApplication) {
-  JsonRunSummary summary;
+  RunSummary summary;
   summary.exit_status = 2;
   std::string document = json_report(state_, summary);
   EXPECT_NE(document.find("\"application\": null,"), std::string::npos);

@@ -50,13 +50,33 @@ std::int64_t comment_percentage(std::int32_t comment, std::int32_t text) {
   return static_cast<std::int64_t>(comment) * 100 / text;
 }
 
+const char* kind_text(RowKind kind) {
+  switch (kind) {
+    case RowKind::kMain:
+      return "main";
+    case RowKind::kClass:
+      return "class";
+    case RowKind::kProcedure:
+      break;
+  }
+  return "procedure";
+}
+
+std::map<std::int16_t, std::string> module_files(const RunState& state) {
+  std::map<std::int16_t, std::string> files;
+  for (const ModuleRecord& module : state.modules.rows())
+    files.emplace(module.module_number, std::string(trim(module.module_file)));
+  return files;
+}
+
 std::string procedure_line(const ProcedureRecord& row) {
   std::string line = fixed_text(row.procedure_name, 20);
   if (row.procedure_status != kStatusScanned) return line + status_text(row.procedure_status);
   line.reserve(80);
   line += ' ';
-  append_counter_columns(line, row.figures.line_count, row.figures.comment_line_count, row.figures.text_length,
-                         row.figures.comment_length, row.figures.embedded_block_count, row.figures.file_declaration_count,
+  append_counter_columns(line, row.figures.line_count, row.figures.comment_line_count,
+                         row.figures.text_length, row.figures.comment_length,
+                         row.figures.embedded_block_count, row.figures.file_declaration_count,
                          row.figures.include_count, row.figures.routine_count);
   line += "   ";
   line += row.figures.screen_mark;
@@ -87,6 +107,7 @@ void write_procedure_table(RunState& state) {
 
   const EffortWeights& w = state.weights;
   ProcedureTotals& totals = state.totals.procedures;
+  EffortBreakdown& parts = state.effort_parts;
   std::size_t n = procedures.count();
   for (std::size_t i = 1; i <= n; ++i) {
     procedures.fetch(i, state.error);
@@ -107,21 +128,24 @@ void write_procedure_table(RunState& state) {
     add32(totals.includes, row.figures.include_count);
     add32(totals.routines, row.figures.routine_count);
     if (row.figures.screen_mark == 'Y') {
-      add32(state.effort_points, w.form_weight);
+      raise_effort(state.effort_points, parts.screens, w.form_weight);
       totals.screens = wrap16(totals.screens + 1);
     }
     if (row.figures.report_mark == 'Y') {
-      add32(state.effort_points, w.form_weight);
+      raise_effort(state.effort_points, parts.reports, w.form_weight);
       totals.reports = wrap16(totals.reports + 1);
     }
     if (row.figures.generated_mark == 'Y') {
       totals.generated = wrap16(totals.generated + 1);
     } else {
-      add32(state.effort_points, wrap32(static_cast<std::int64_t>(row.figures.line_count) * w.line_weight));
+      raise_effort(state.effort_points, parts.lines_not_generated,
+                   wrap32(static_cast<std::int64_t>(row.figures.line_count) * w.line_weight),
+                   row.figures.line_count);
     }
   }
-  add32(state.effort_points,
-        wrap32(static_cast<std::int64_t>(totals.procedures) * w.procedure_weight));
+  raise_effort(state.effort_points, parts.listed_procedures,
+               wrap32(static_cast<std::int64_t>(totals.procedures) * w.procedure_weight),
+               totals.procedures);
 
   state.console.write(std::string(kDashes) + "\r\n");
   state.console.write(procedure_totals_line(state) + "\r\n\n");

@@ -3,6 +3,7 @@
 #define QUANTOR_REPORT_PROCEDURE_TABLE_H_
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "model/run_state.h"
@@ -18,6 +19,13 @@ std::int64_t comment_percentage(std::int32_t comment, std::int32_t text);
 // " Label not found in source.", " Internal Clarion or C function.", or
 // " Unknown error " and the number.
 std::string status_text(std::int16_t status);
+
+// What a row stands for, in one word: "main", "class" or "procedure".
+const char* kind_text(RowKind kind);
+
+// The module file of each module number, without its trailing blanks: the
+// first row of that number, as the report's lookup finds it.
+std::map<std::int16_t, std::string> module_files(const RunState& state);
 
 // The line of one procedures-table row: the name in 20 characters, then either
 // the counter columns (status 0) or the status text. Without the line end.

@@ -12,9 +12,13 @@ constexpr std::int64_t kHundredthsPerDay = 8640000;
 constexpr double kPointsPerHour = 80.0;
 }  // namespace
 
+double files_scaling_factor(std::int16_t file_count) {
+  return file_count <= 9 ? 1.0 : std::pow(file_count / 10.0, 1.3);
+}
+
 std::int32_t scale_by_files(std::int32_t points, std::int16_t file_count) {
   if (file_count <= 9) return points;
-  double factor = std::pow(file_count / 10.0, 1.3);
+  double factor = files_scaling_factor(file_count);
   double scaled = std::trunc(points * factor);
   constexpr double kMax = std::numeric_limits<std::int32_t>::max();
   constexpr double kMin = std::numeric_limits<std::int32_t>::min();

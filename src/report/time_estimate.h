@@ -9,6 +9,10 @@
 
 namespace quantor {
 
+// The factor of the scaling by the number of files: (files / 10) ^ 1.3 with
+// more than 9 files, else 1.
+double files_scaling_factor(std::int16_t file_count);
+
 // The effort points scaled by the number of files: unchanged up to 9 files,
 // else points * (files / 10) ^ 1.3 truncated toward zero, held within 32 bits.
 std::int32_t scale_by_files(std::int32_t points, std::int16_t file_count);

@@ -64,8 +64,10 @@ CountedStatement count_statement_by(const ReaderState& reader, const EffortWeigh
   }
   const bool labelled = !is_blank(reader.label);
   if (begins_with(token, "ENDEMBED ") || begins_with(from_first, "! END OF \"")) {
-    std::int16_t weight = block_lines > 20 ? weights.line_weight : weights.short_embed_weight;
+    counted.long_block = block_lines > 20;
+    std::int16_t weight = counted.long_block ? weights.line_weight : weights.short_embed_weight;
     counted.block_effort = static_cast<std::int64_t>(block_lines) * weight;
+    counted.block_lines = block_lines;
     block_lines = 0;
   } else if (begins_with(token, "EMBED(") || begins_with(from_first, "! START OF \"")) {
     add32(figures.embedded_block_count, 1);
@@ -97,6 +99,13 @@ CountedStatement count_statement(RuleSet rules, const ReaderState& reader,
   return rules == RuleSet::kClassic
              ? count_statement_by<RuleSet::kClassic>(reader, weights, figures, block_lines)
              : count_statement_by<RuleSet::kModern>(reader, weights, figures, block_lines);
+}
+
+void add_block_effort(std::int32_t& total, EffortBreakdown& parts,
+                      const CountedStatement& counted) {
+  if (counted.block_lines == 0) return;
+  EffortPart& part = counted.long_block ? parts.long_embedded_blocks : parts.short_embedded_blocks;
+  raise_effort(total, part, counted.block_effort, 1, counted.block_lines);
 }
 
 void count_procedure_line(RunState& state) {

@@ -24,7 +24,13 @@ void count_line(RuleSet rules, const ReaderState& reader, RowFigures& figures);
 struct CountedStatement {
   bool file_declaration = false;  // a labelled FILE declaration starts here: the caller reads it
   std::int64_t block_effort = 0;  // the effort of the embedded-code block the line closed
+  std::int16_t block_lines = 0;   // the lines of that block (0: the line closed none)
+  bool long_block = false;        // that block was weighted as a long one
 };
+
+// Adds the effort of the embedded-code block that `counted` closed, if any,
+// to the effort points `total` and to the short or long blocks of `parts`.
+void add_block_effort(std::int32_t& total, EffortBreakdown& parts, const CountedStatement& counted);
 
 // Counts the current line with count_line(), then what its statement adds:
 // an embedded-code block opened (EMBED(, and in Windows-era sources a

@@ -18,9 +18,9 @@ namespace {
 
 // Watches the lines of a reading from the top: marks the first CODE line and
 // the first header of each label that names a procedure of the MAP. The
-// reader's points in a mark leave out what the reading's own counts added for
-// embedded blocks (`embed_points`), as a scan from the top would not have
-// added those.
+// reader's effort in a mark leaves out what the reading's own counts added for
+// embedded blocks (`embed_parts`), as a scan from the top would not have
+// added that.
 //
 // In a part of a reading, it also tells when the reading has come to the
 // start of a later part, in the state that part started in: the line was
@@ -30,11 +30,11 @@ class HeaderWatch : public LineWatch {
  public:
   HeaderWatch(ModuleReading& reading, const StringConsole& console,
               const std::unordered_set<std::string>& procedure_names,
-              const std::int32_t& embed_points, const PartBounds& bounds)
+              const EffortBreakdown& embed_parts, const PartBounds& bounds)
       : reading_(reading),
         console_(console),
         procedure_names_(procedure_names),
-        embed_points_(embed_points),
+        embed_parts_(embed_parts),
         bounds_(bounds),
         stops_(bounds.next, bounds.start),
         line_start_(bounds.start) {}
@@ -68,16 +68,16 @@ class HeaderWatch : public LineWatch {
   // The later part at whose start the reading has stopped, if it has.
   std::optional<std::size_t> stopped_at() const { return stops_.stopped_at(); }
 
-  // The points the reader has added (those of the counts' embedded blocks left out).
-  std::int32_t reader_points(const RunState& state) const {
-    return wrap32(static_cast<std::int64_t>(state.effort_points) - embed_points_);
+  // The effort the reader has added (that of the counts' embedded blocks left out).
+  EffortBreakdown reader_parts(const RunState& state) const {
+    return state.effort_parts.since(embed_parts_);
   }
 
   ReadingMark mark_here(const RunState& state) const {
     ReadingMark mark;
     mark.output_end = console_.text().size();
     mark.messages_end = state.messages.size();
-    mark.effort_points = reader_points(state);
+    mark.effort_parts = reader_parts(state);
     mark.generated = state.reader.generated_flag == 'Y';
     mark.source_file = state.reader.source_file;
     mark.include_file = state.reader.include_file;
@@ -94,11 +94,11 @@ class HeaderWatch : public LineWatch {
   bool at_next_part(const RunState& state) {
     std::size_t started = line_start_;
     std::size_t output_before = output_seen_;
-    std::int32_t points_before = points_seen_;
+    EffortBreakdown points_before = points_seen_;
     bool generated_before = generated_seen_;
     line_start_ = state.reader.source_file.position();
     output_seen_ = console_.text().size();
-    points_seen_ = reader_points(state);
+    points_seen_ = reader_parts(state);
     generated_seen_ = state.reader.generated_flag == 'Y';
     if (state.reader.include_flag != ' ' || state.reader.in_file_declaration ||
         line_start_ == started || output_seen_ != output_before || points_seen_ != points_before ||
@@ -116,7 +116,7 @@ class HeaderWatch : public LineWatch {
   ModuleReading& reading_;
   const StringConsole& console_;
   const std::unordered_set<std::string>& procedure_names_;
-  const std::int32_t& embed_points_;
+  const EffortBreakdown& embed_parts_;
   const PartBounds& bounds_;
   PartStops stops_;
   ReadingMark* fresh_ = nullptr;
@@ -126,7 +126,7 @@ class HeaderWatch : public LineWatch {
   // What the reader had written and added after the last line, and whether
   // it had seen a generated-procedure marker.
   std::size_t output_seen_ = 0;
-  std::int32_t points_seen_ = 0;
+  EffortBreakdown points_seen_;
   bool generated_seen_ = false;
 };
 
@@ -139,7 +139,7 @@ class PartReader {
   PartReader(const ReadingInputs& inputs, const PartBounds& bounds)
       : reading_(std::make_unique<ModuleReading>()),
         scratch_(console_, inputs.platform),
-        watch_(*reading_, console_, inputs.procedure_names, embed_points_, bounds),
+        watch_(*reading_, console_, inputs.procedure_names, embed_parts_, bounds),
         bounds_(bounds) {
     scratch_.weights = inputs.weights;
     scratch_.options.keep_messages = inputs.keep_messages;
@@ -186,16 +186,16 @@ class PartReader {
     scratch_.procedures.record = ProcedureRecord{};
     scratch_.procedures.record.figures.screen_mark = 'N';
     scratch_.procedures.record.figures.report_mark = 'N';
-    points_before_ = scratch_.effort_points;
+    parts_before_ = scratch_.effort_parts;
     files_.clear();
-    count_procedure(scratch_, embed_points_, [this](const RunState&) { keep_file_row(); });
+    count_procedure(scratch_, embed_parts_, [this](const RunState&) { keep_file_row(); });
     counting_->counted = counted_here();
   }
 
   // Keeps the files-table row of the declaration just read, with how far the
   // count had come.
   void keep_file_row() {
-    files_.push_back(CountedFile{scratch_.files.record, points_added(), console_.text().size(),
+    files_.push_back(CountedFile{scratch_.files.record, parts_added(), console_.text().size(),
                                  scratch_.messages.size()});
   }
 
@@ -207,16 +207,14 @@ class PartReader {
     counting_->counted->fatal = true;
   }
 
-  std::int32_t points_added() const {
-    return wrap32(static_cast<std::int64_t>(scratch_.effort_points) - points_before_);
-  }
+  EffortBreakdown parts_added() const { return scratch_.effort_parts.since(parts_before_); }
 
   CountedProcedure counted_here() {
     CountedProcedure counted;
     counted.files = std::move(files_);
     files_.clear();
     counted.counters = scratch_.procedures.record.figures;
-    counted.points_added = points_added();
+    counted.parts_added = parts_added();
     counted.output_end = console_.text().size();
     counted.messages_end = scratch_.messages.size();
     counted.generated = scratch_.reader.generated_flag == 'Y';
@@ -228,11 +226,11 @@ class PartReader {
   RunState scratch_;
   // What the counts added for embedded blocks, which a scan from the top
   // would not have added on its way to a header.
-  std::int32_t embed_points_ = 0;
+  EffortBreakdown embed_parts_;
   HeaderWatch watch_;
   const PartBounds& bounds_;
   ReadingMark* counting_ = nullptr;  // the header whose count is under way
-  std::int32_t points_before_ = 0;   // the effort points when that count began
+  EffortBreakdown parts_before_;     // the effort's parts when that count began
   std::vector<CountedFile> files_;   // the declarations that count has read
 };
 

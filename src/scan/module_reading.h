@@ -41,10 +41,10 @@ namespace quantor {
 // A labelled FILE declaration read by a count, and how far the count had
 // come when it had read it.
 struct CountedFile {
-  FileRecord row;                 // the files-table row to add
-  std::int32_t points_added = 0;  // by the reader and the embedded blocks after the header
-  std::size_t output_end = 0;     // bytes the reader had written
-  std::size_t messages_end = 0;   // message lines written
+  FileRecord row;                // the files-table row to add
+  EffortBreakdown parts_added;   // by the reader and the embedded blocks after the header
+  std::size_t output_end = 0;    // bytes the reader had written
+  std::size_t messages_end = 0;  // message lines written
 };
 
 // What counting one procedure from its header gave, and where the reading of
@@ -52,7 +52,7 @@ struct CountedFile {
 struct CountedProcedure {
   std::vector<CountedFile> files;  // in the order they were read
   RowFigures counters;             // line counters and screen and report marks
-  std::int32_t points_added = 0;   // by the reader and the embedded blocks after the header
+  EffortBreakdown parts_added;     // by the reader and the embedded blocks after the header
   std::size_t output_end = 0;      // bytes the reader had written when the count ended
   std::size_t messages_end = 0;    // message lines written by then
   bool generated = false;          // a generated-procedure marker was skipped by then
@@ -61,10 +61,10 @@ struct CountedProcedure {
 
 // The reader at one delivered line of the reading from the top.
 struct ReadingMark {
-  std::size_t output_end = 0;      // bytes the reader had written up to here
-  std::size_t messages_end = 0;    // message lines the reader had written up to here
-  std::int32_t effort_points = 0;  // points the reader had added up to here (32-bit sum)
-  bool generated = false;          // a generated-procedure marker was skipped up to here
+  std::size_t output_end = 0;    // bytes the reader had written up to here
+  std::size_t messages_end = 0;  // message lines the reader had written up to here
+  EffortBreakdown effort_parts;  // the effort the reader had added up to here
+  bool generated = false;        // a generated-procedure marker was skipped up to here
   TextFile source_file;
   TextFile include_file;
   char include_flag = ' ';

@@ -71,8 +71,8 @@ RowOutcome scan_procedure(RunState& state, ModuleReadings& readings) {
     close_source_file(state);
     return RowOutcome{kStatusLabelNotFound, row.figures};
   }
-  std::int32_t embed_points = 0;
-  count_procedure(state, embed_points, add_file_row);
+  EffortBreakdown embed_parts;  // the scan's own count: not needed apart
+  count_procedure(state, embed_parts, add_file_row);
   row.figures.generated_mark = state.reader.generated_flag;
   close_source_file(state);
   return RowOutcome{kStatusScanned, row.figures};

@@ -11,7 +11,7 @@
 
 namespace quantor {
 
-void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowAction& file_row) {
+void count_procedure(RunState& state, EffortBreakdown& embed_parts, const FileRowAction& file_row) {
   RowFigures& figures = state.procedures.record.figures;
   figures.line_count = 1;
   std::int16_t block_lines = 0;
@@ -26,9 +26,12 @@ void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowA
     if (state.reader.include_flag == 'O') add32(figures.include_count, 1);
     CountedStatement counted =
         count_statement(RuleSet::kClassic, state.reader, state.weights, figures, block_lines);
-    if (counted.block_effort != 0) {
-      add32(state.effort_points, counted.block_effort);
-      add32(embed_points, counted.block_effort);
+    if (counted.block_lines != 0) {
+      EffortBreakdown block;
+      std::int32_t block_points = 0;
+      add_block_effort(block_points, block, counted);
+      state.add_effort(block);
+      embed_parts.add(block);
     }
     if (counted.file_declaration) {
       read_file_declaration(state);

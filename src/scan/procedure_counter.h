@@ -20,11 +20,11 @@ using FileRowAction = std::function<void(RunState&)>;
 // Counts the lines of the procedure whose header is the line delivered last,
 // into the procedures-table record, up to the next procedure header or the
 // end of the file. Adds the effort of every embedded-code block it closes to
-// the effort points and to `embed_points` (32-bit sums). Reads every labelled
+// the effort points and their parts, and to `embed_parts`. Reads every labelled
 // FILE declaration and hands it to `file_row`.
 // Reads weights; changes reader, effort_points, messages
 // and the procedures-table and files-table records.
-void count_procedure(RunState& state, std::int32_t& embed_points, const FileRowAction& file_row);
+void count_procedure(RunState& state, EffortBreakdown& embed_parts, const FileRowAction& file_row);
 
 }  // namespace quantor
 

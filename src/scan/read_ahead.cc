@@ -41,12 +41,12 @@ bool join_part(ModuleReading& reading, ModuleReading& next) {
   }
   const std::size_t output = reading.output.size();
   const std::size_t messages = reading.messages.size();
-  const std::int32_t points = reading.end.effort_points;
+  const EffortBreakdown parts = reading.end.effort_parts;
   const bool generated = reading.end.generated;
   auto move_on = [&](ReadingMark& mark) {
     mark.output_end += output;
     mark.messages_end += messages;
-    mark.effort_points = wrap32(static_cast<std::int64_t>(mark.effort_points) + points);
+    mark.effort_parts.add(parts);
     mark.generated = mark.generated || generated;
     if (mark.counted) {
       CountedProcedure& counted = *mark.counted;

@@ -91,7 +91,7 @@ struct PartsFixture {
 void expect_same_mark(const ReadingMark& a, const ReadingMark& b) {
   EXPECT_EQ(a.output_end, b.output_end);
   EXPECT_EQ(a.messages_end, b.messages_end);
-  EXPECT_EQ(a.effort_points, b.effort_points);
+  EXPECT_EQ(a.effort_parts, b.effort_parts);
   EXPECT_EQ(a.generated, b.generated);
   EXPECT_EQ(a.source_file.position(), b.source_file.position());
   ASSERT_EQ(a.counted.has_value(), b.counted.has_value());
@@ -99,7 +99,7 @@ void expect_same_mark(const ReadingMark& a, const ReadingMark& b) {
   EXPECT_EQ(a.counted->counters.line_count, b.counted->counters.line_count);
   EXPECT_EQ(a.counted->counters.comment_line_count, b.counted->counters.comment_line_count);
   EXPECT_EQ(a.counted->counters.embedded_block_count, b.counted->counters.embedded_block_count);
-  EXPECT_EQ(a.counted->points_added, b.counted->points_added);
+  EXPECT_EQ(a.counted->parts_added, b.counted->parts_added);
   EXPECT_EQ(a.counted->output_end, b.counted->output_end);
   EXPECT_EQ(a.counted->messages_end, b.counted->messages_end);
   EXPECT_EQ(a.counted->files.size(), b.counted->files.size());

@@ -70,7 +70,7 @@ void write_between(RunState& state, const ModuleReading& reading, std::size_t ou
 
 void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark& mark) {
   write_between(state, reading, 0, mark.output_end, 0, mark.messages_end);
-  add32(state.effort_points, mark.effort_points);
+  state.add_effort(mark.effort_parts);
   if (mark.generated) state.reader.generated_flag = 'Y';
   state.reader.source_file = mark.source_file;
   state.reader.include_file = mark.include_file;
@@ -79,26 +79,27 @@ void resume_at(RunState& state, const ModuleReading& reading, const ReadingMark&
 
 void replay_count(RunState& state, const ModuleReading& reading, const ReadingMark& mark) {
   const CountedProcedure& counted = *mark.counted;
-  add32(state.effort_points, mark.effort_points);
+  state.add_effort(mark.effort_parts);
   // Writes and adds what the count wrote and added after the last point
   // replayed, up to the given one.
   std::size_t output_from = 0;
   std::size_t messages_from = 0;
-  std::int32_t points_from = 0;
-  auto replay_to = [&](std::size_t output_end, std::size_t messages_end, std::int32_t points) {
+  EffortBreakdown parts_from;
+  auto replay_to = [&](std::size_t output_end, std::size_t messages_end,
+                       const EffortBreakdown& parts) {
     write_between(state, reading, output_from, output_end, messages_from, messages_end);
-    add32(state.effort_points, static_cast<std::int64_t>(points) - points_from);
+    state.add_effort(parts.since(parts_from));
     output_from = output_end;
     messages_from = messages_end;
-    points_from = points;
+    parts_from = parts;
   };
-  replay_to(mark.output_end, mark.messages_end, 0);
+  replay_to(mark.output_end, mark.messages_end, EffortBreakdown{});
   for (const CountedFile& file : counted.files) {
-    replay_to(file.output_end, file.messages_end, file.points_added);
+    replay_to(file.output_end, file.messages_end, file.parts_added);
     state.files.record = file.row;
     add_file_row(state);
   }
-  replay_to(counted.output_end, counted.messages_end, counted.points_added);
+  replay_to(counted.output_end, counted.messages_end, counted.parts_added);
   if (counted.fatal) end_run(state.console, "", kExitFatal);
 
   // The row holds no counts yet, and marks of "N": the counted figures go

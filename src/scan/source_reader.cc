@@ -86,7 +86,7 @@ void follow_include(RunState& state) {
   } else if (compare(state.names.include_file_name, "KEYCODES.EQU") != 0 &&
              compare(state.names.include_file_name, "ERRORS.EQU") != 0) {
     state.reader.include_file.open(state.names.include_file_name, state.platform, state.error);
-    add32(state.effort_points, state.weights.include_weight);
+    raise_effort(state.effort_points, state.effort_parts.includes, state.weights.include_weight);
     if (state.error.code != kNoError) {
       write_message(state, "include not found =", state.names.include_file_name);
     } else {

@@ -190,6 +190,50 @@ def compare_files(diff, doc, section):
     return section[dashes_at + 2:]
 
 
+BREAKDOWN_PARTS = ("lines_not_generated", "listed_procedures", "screens", "reports", "includes",
+                   "short_embedded_blocks", "long_embedded_blocks")
+BREAKDOWN_WEIGHTS = {"lines_not_generated": 2, "listed_procedures": 7, "screens": 50,
+                     "reports": 50, "includes": 7, "short_embedded_blocks": 1,
+                     "long_embedded_blocks": 2}
+
+
+def wrap32(n):
+    return (n + 2**31) % 2**32 - 2**31
+
+
+def compare_breakdown(diff, doc, measured_rows):
+    """The parts of the estimate add up to the points before scaling, and
+    those that the report's rows give equal the rows' figures."""
+    breakdown = doc["effort_breakdown"]
+    points = doc["effort_points"]
+    diff.check("effort_breakdown members", list(breakdown),
+               list(BREAKDOWN_PARTS) + ["files_scaling"])
+    for key in BREAKDOWN_PARTS:
+        part = breakdown[key]
+        diff.check(f"effort_breakdown {key} weight", part["weight"], BREAKDOWN_WEIGHTS[key])
+        units = part["lines"] if "lines" in part else part["count"]
+        diff.check(f"effort_breakdown {key} points", part["points"],
+                   wrap32(units * part["weight"]))
+    diff.check("effort_breakdown sums to the points before scaling",
+               wrap32(sum(breakdown[key]["points"] for key in BREAKDOWN_PARTS)),
+               points["before_scaling"])
+    diff.check("effort_breakdown listed procedures", breakdown["listed_procedures"]["count"],
+               len(doc["procedures"]))
+    diff.check("effort_breakdown screens", breakdown["screens"]["count"],
+               sum(row["screen"] is True for row in measured_rows))
+    diff.check("effort_breakdown reports", breakdown["reports"]["count"],
+               sum(row["report"] is True for row in measured_rows))
+    diff.check("effort_breakdown lines not generated", breakdown["lines_not_generated"]["count"],
+               sum(row["lines"] for row in measured_rows if row["generated"] is not True))
+    scaling = breakdown["files_scaling"]
+    files = doc["file_totals"]["files"]
+    diff.check("files_scaling files", scaling["files"], files)
+    diff.check("files_scaling factor", scaling["factor"],
+               (files / 10.0) ** 1.3 if files > 9 else 1)
+    diff.check("files_scaling points", (scaling["points_before"], scaling["points_after"]),
+               (points["before_scaling"], points["after_scaling"]))
+
+
 def compare_estimate(diff, doc, lines):
     time_line = next(line for line in lines if line.startswith("  Processing time = "))
     hours_line = next(line for line in lines if line.startswith("Programming Hours = "))
@@ -211,6 +255,7 @@ def compare_estimate(diff, doc, lines):
         (0 if row["generated"] is True else 2 * row["lines"]) for row in rows)
     diff.check("effort points before scaling cover the rows' points",
                points["before_scaling"] >= from_rows, True)
+    compare_breakdown(diff, doc, rows)
     elapsed = doc["elapsed_seconds"]
     diff.check("elapsed_seconds is a number of hundredths within a day",
                isinstance(elapsed, (int, float)) and 0 <= elapsed < 86400 and
@@ -228,7 +273,7 @@ def compare(diff, doc, expected_raw, expected_status):
     diff.check("fatal_message", doc["fatal_message"], messages[-2] if stopped else None)
     if report is None:
         for key in ("procedures", "procedure_totals", "files", "file_totals", "effort_points",
-                    "programming_hours", "elapsed_seconds"):
+                    "effort_breakdown", "programming_hours", "elapsed_seconds"):
             diff.check(key, doc[key], None)
         return
     lines = report.split("\r\n")
@@ -275,6 +320,9 @@ def main():
             args.pop()
         if b"--compare" in args:
             print(f"{name}: a comparison, checked by its own expected output")
+            continue
+        if b"--html" in args:
+            print(f"{name}: a report page (tests/e2e/check_html.py checks it)")
             continue
         with open(os.path.join(folder, "expected.out"), "rb") as f:
             expected_raw = f.read()

@@ -1,0 +1,145 @@
+#include "report/html_page.h"
+
+#include "report/html_escape.h"
+#include "report/page_assets.h"
+#include "text/text.h"
+
+namespace quantor {
+
+void append_page_start(std::string& out, std::string_view title) {
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  out += "<title>";
+  append_html_text(out, title);
+  out += "</title>\n<style>\n";
+  out += kPageStyle;
+  out += "</style>\n</head>\n<body>\n";
+}
+
+void append_page_end(std::string& out) {
+  out += "<script>\n";
+  out += kPageScript;
+  out += "</script>\n</body>\n</html>\n";
+}
+
+void append_section_start(std::string& out, std::string_view id, std::string_view title) {
+  out += "<section id=\"";
+  out += id;
+  out += "\" aria-labelledby=\"";
+  out += id;
+  out += "-title\">\n<h2 id=\"";
+  out += id;
+  out += "-title\">";
+  out += title;
+  out += "</h2>\n";
+}
+
+std::string grouped_number(std::int64_t n) {
+  const std::uint64_t magnitude =
+      n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  const std::string digits = std::to_string(magnitude);
+  std::string out = n < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+void append_table_filter(std::string& out, std::string_view table_id, std::string_view label) {
+  out += "<div class=\"controls\" hidden><label>";
+  out += label;
+  out += " <input type=\"search\" autocomplete=\"off\" spellcheck=\"false\" data-filter=\"";
+  out += table_id;
+  out += "\"></label> <span class=\"shown\" aria-live=\"polite\"></span></div>\n";
+}
+
+SortableTable::SortableTable(std::string& out, std::string_view id, std::string_view caption,
+                             const std::vector<TableColumn>& columns)
+    : out_(out) {
+  out_ += "<div class=\"scroll\"><table class=\"sortable\" id=\"";
+  out_ += id;
+  out_ += "\">\n<caption>";
+  out_ += caption;
+  out_ += "</caption>\n<thead><tr>";
+  for (const TableColumn& column : columns) {
+    out_ += column.numeric ? "<th scope=\"col\" class=\"num\" data-type=\"number\">"
+                           : "<th scope=\"col\" data-type=\"text\">";
+    out_ += "<button type=\"button\">";
+    out_ += column.heading;
+    out_ += "</button></th>";
+  }
+  out_ += "</tr></thead>\n<tbody>\n";
+}
+
+void SortableTable::close_row() {
+  if (in_row_) out_ += "</tr>\n";
+  in_row_ = false;
+}
+
+void SortableTable::row(bool measured) {
+  close_row();
+  out_ += measured ? "<tr>" : "<tr class=\"unmeasured\" data-unmeasured=\"\">";
+  in_row_ = true;
+}
+
+void SortableTable::row_heading(std::string_view text) {
+  out_ += "<th scope=\"row\">";
+  append_html_text(out_, text);
+  out_ += "</th>";
+}
+
+void SortableTable::text(std::string_view text) {
+  out_ += "<td>";
+  append_html_text(out_, text);
+  out_ += "</td>";
+}
+
+void SortableTable::number(std::int64_t value) {
+  out_ += "<td class=\"num\" data-value=\"";
+  out_ += number_text(value);
+  out_ += "\">";
+  out_ += grouped_number(value);
+  out_ += "</td>";
+}
+
+void SortableTable::figure(std::string_view value, std::string_view shown) {
+  out_ += "<td class=\"num\" data-value=\"";
+  out_ += value;
+  out_ += "\">";
+  out_ += shown;
+  out_ += "</td>";
+}
+
+void SortableTable::number_with_bar(std::int64_t value, std::int64_t largest) {
+  // The bar's length in tenths of a percent, computed in integers so that
+  // the page is the same on every machine.
+  std::int64_t tenths = largest > 0 && value > 0 ? value * 1000 / largest : 0;
+  out_ += "<td class=\"num\" data-value=\"";
+  out_ += number_text(value);
+  out_ += "\">";
+  out_ += grouped_number(value);
+  out_ += "<span class=\"bar\" style=\"width:";
+  out_ += number_text(tenths / 10) + "." + number_text(tenths % 10);
+  out_ += "%\"></span></td>";
+}
+
+void SortableTable::spanning(std::string_view text, int columns) {
+  out_ += "<td class=\"status\" colspan=\"" + number_text(columns) + "\">";
+  append_html_text(out_, text);
+  out_ += "</td>";
+}
+
+void SortableTable::foot() {
+  close_row();
+  out_ += "</tbody>\n<tfoot>\n";
+  in_foot_ = true;
+}
+
+void SortableTable::end() {
+  close_row();
+  out_ += in_foot_ ? "</tfoot>\n" : "</tbody>\n";
+  out_ += "</table></div>\n";
+}
+
+}  // namespace quantor

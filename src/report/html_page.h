@@ -1,0 +1,81 @@
+// The building blocks of a self-contained HTML page: its frame, with the
+// page's style and script put into it, numbers as the page shows them, and
+// tables whose columns the script sorts. Every text from the sources that
+// goes into a block is escaped by append_html_text(); texts marked "markup"
+// are the program's own and are written as they are.
+#ifndef QUANTOR_REPORT_HTML_PAGE_H_
+#define QUANTOR_REPORT_HTML_PAGE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quantor {
+
+// Appends everything from "<!DOCTYPE html>" to the opening "<body>": the
+// language, the character set, the viewport, the title (`title`, source text)
+// and the page's style.
+void append_page_start(std::string& out, std::string_view title);
+
+// Appends the page's script and closes the body and the document, ending with
+// a line end.
+void append_page_end(std::string& out);
+
+// Opens <section id="ID"> with its <h2 id="ID-title"> heading (`title`,
+// markup); the caller closes the section.
+void append_section_start(std::string& out, std::string_view id, std::string_view title);
+
+// `n` in digits, with a "," before every group of three (1,234,567), and a
+// "-" before it when negative.
+std::string grouped_number(std::int64_t n);
+
+// A field that narrows the rows of the table `table_id` to those whose first
+// cell holds what is typed (the script shows it; without script it stays
+// hidden).
+void append_table_filter(std::string& out, std::string_view table_id, std::string_view label);
+
+struct TableColumn {
+  std::string heading;  // markup
+  bool numeric = true;  // right-aligned, sorted by value
+};
+
+// A table whose column headings are buttons that sort the body's rows (a
+// second click reverses), written row by row into `out`. Rows marked as not
+// measured sort after the others either way. The rows of the foot (totals)
+// are never sorted or filtered.
+class SortableTable {
+ public:
+  // Writes the opening of the table and its head, inside a box that scrolls
+  // sideways when the table is wider than the page.
+  SortableTable(std::string& out, std::string_view id, std::string_view caption,
+                const std::vector<TableColumn>& columns);
+
+  // Begins a row of the body, or of the foot after foot().
+  void row(bool measured = true);
+  // A header cell of the row (its name), source text.
+  void row_heading(std::string_view text);
+  void text(std::string_view text);  // source text
+  void number(std::int64_t value);
+  // A number with a bar whose length is its share of `largest`.
+  void number_with_bar(std::int64_t value, std::int64_t largest);
+  // A number cell that shows `shown` and sorts by `value` (both markup).
+  void figure(std::string_view value, std::string_view shown);
+  // One cell across `columns` columns, source text.
+  void spanning(std::string_view text, int columns);
+  // Ends the body: the rows that follow are the foot's.
+  void foot();
+  // Closes the table and its box.
+  void end();
+
+ private:
+  void close_row();
+
+  std::string& out_;
+  bool in_row_ = false;
+  bool in_foot_ = false;
+};
+
+}  // namespace quantor
+
+#endif  // QUANTOR_REPORT_HTML_PAGE_H_

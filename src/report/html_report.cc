@@ -1,0 +1,251 @@
+#include "report/html_report.h"
+
+#include <map>
+#include <string_view>
+
+#include "model/diagnostics.h"
+#include "report/estimate_parts.h"
+#include "report/html_escape.h"
+#include "report/html_page.h"
+#include "report/html_size.h"
+#include "report/procedure_table.h"
+#include "report/time_estimate.h"
+#include "text/json_writer.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+void heading(std::string& out, const RunState& state, const RunSummary& summary) {
+  out += "<header class=\"page\">\n<h1>";
+  if (summary.application) {
+    append_html_text(out, *summary.application);
+  } else {
+    out += "No application named";
+  }
+  out += "</h1>\n<p class=\"meta\">";
+  out += summary.modern ? "Windows-era sources (--modern)" : "Classic (DOS-era) sources";
+  out += " &middot; measured by quantor " QUANTOR_VERSION "</p>\n</header>\n";
+
+  // What did not go as it should, first and in words.
+  const std::vector<std::string>& messages = state.messages;
+  if (!summary.completed) {
+    out += "<div class=\"banner\" role=\"alert\"><strong>&#9888; Not completed:</strong> ";
+    if (summary.fatal_message) {
+      out +=
+          "the run stopped at a fatal error, so the report was not made. The messages below "
+          "show how far it came. <code>";
+      append_html_text(out, *summary.fatal_message);
+    } else {
+      out += "the application was not measured. <code>";
+      if (!messages.empty()) append_html_text(out, messages.back());
+    }
+    out += "</code></div>\n";
+  } else if (summary.exit_status != 0) {
+    out +=
+        "<div class=\"banner\" role=\"alert\"><strong>&#9888; Main file not found:</strong> "
+        "the main program file could not be opened, so nothing of the application was "
+        "measured. <code>";
+    if (!messages.empty()) append_html_text(out, messages.front());
+    out += "</code></div>\n";
+  }
+}
+
+// Starts a section made from the report; without a report, says so and ends
+// the section. Returns whether the report's figures follow.
+bool report_section(std::string& out, const char* id, const char* title, bool completed) {
+  append_section_start(out, id, title);
+  if (completed) return true;
+  out += "<p class=\"note\">Not available: the run ended before its report was made.</p>\n";
+  out += "</section>\n";
+  return false;
+}
+
+void summary_item(std::string& out, const char* key, const char* label, const std::string& value,
+                  const std::string& detail = "") {
+  out += "<div><dt>";
+  out += label;
+  out += "</dt><dd data-key=\"";
+  out += key;
+  out += "\">";
+  out += value;
+  out += "</dd>";
+  out += detail;
+  out += "</div>\n";
+}
+
+void summary_section(std::string& out, const RunState& state, const RunSummary& summary) {
+  if (!report_section(out, "summary", "Summary", summary.completed)) return;
+  const ProcedureTotals& t = state.totals.procedures;
+  std::int64_t measured = 0;
+  std::map<std::int16_t, std::int64_t> not_measured;  // by status, in status order
+  for (const ProcedureRecord& row : state.procedures.rows()) {
+    if (row.procedure_status == kStatusScanned) {
+      ++measured;
+    } else {
+      ++not_measured[row.procedure_status];
+    }
+  }
+  std::string reasons;
+  if (!not_measured.empty()) {
+    reasons = "<dd class=\"detail\"><ul>";
+    for (const auto& [status, count] : not_measured) {
+      reasons += "<li>";
+      append_html_text(reasons, trim(skip_white_space(status_text(status))));
+      reasons += ": " + grouped_number(count) + "</li>";
+    }
+    reasons += "</ul></dd>";
+  }
+  out += "<dl class=\"summary\">\n";
+  summary_item(out, "procedures", "Procedures listed", grouped_number(t.procedures));
+  summary_item(out, "measured", "Measured", grouped_number(measured));
+  summary_item(out, "not_measured", "Not measured", grouped_number(t.procedures - measured),
+               reasons);
+  summary_item(out, "lines", "Lines", grouped_number(t.lines));
+  summary_item(out, "comment_percentage", "Comment share",
+               number_text(comment_percentage(t.comment_length, t.text_length)) + "%");
+  summary_item(out, "files", "Files (FILE declarations)", grouped_number(state.totals.files.files));
+  summary_item(out, "fields", "Fields of the files", grouped_number(state.totals.files.fields));
+  summary_item(out, "screens", "Screens", grouped_number(t.screens));
+  summary_item(out, "reports", "Reports", grouped_number(t.reports));
+  summary_item(out, "programming_hours", "Programming hours",
+               programming_hours(summary.points_after_scaling));
+  out += "</dl>\n</section>\n";
+}
+
+void estimate_row(std::string& out, const char* key, std::string_view label,
+                  const std::string& value) {
+  out += "<tr data-key=\"";
+  out += key;
+  out += "\"><th scope=\"row\" colspan=\"4\">";
+  out += label;
+  out += "</th><td class=\"num\">";
+  out += value;
+  out += "</td></tr>\n";
+}
+
+void estimate_section(std::string& out, const RunState& state, const RunSummary& summary) {
+  if (!report_section(out, "estimate", "How the estimate was reached", summary.completed)) return;
+  out +=
+      "<p class=\"note\">Each line counts what raised the effort points while the sources "
+      "were read and the procedures listed: the count, the points of one (a line, for the "
+      "embedded-code blocks), and the points. An hour of programming is 80 points.</p>\n";
+  out +=
+      "<div class=\"scroll\"><table id=\"estimate-table\">\n<caption>Effort points</caption>\n"
+      "<thead><tr><th scope=\"col\">What was counted</th><th scope=\"col\" "
+      "class=\"num\">Count</th><th scope=\"col\" class=\"num\">Lines</th><th scope=\"col\" "
+      "class=\"num\">Weight</th><th scope=\"col\" class=\"num\">Points</th></tr></thead>\n"
+      "<tbody>\n";
+  for (const EstimatePart& about : kEstimateParts) {
+    const EffortPart& part = state.effort_parts.*about.part;
+    out += "<tr data-part=\"";
+    out += about.key;
+    out += "\"><th scope=\"row\">";
+    out += about.description;
+    out += "</th><td class=\"num\">" + grouped_number(part.count) + "</td><td class=\"num\">";
+    out += about.with_lines ? grouped_number(part.lines) : std::string("&ndash;");
+    out += "</td><td class=\"num\">" + grouped_number(state.weights.*about.weight);
+    out += "</td><td class=\"num\">" + grouped_number(part.points) + "</td></tr>\n";
+  }
+  out += "</tbody>\n<tfoot>\n";
+  const std::int16_t files = state.totals.files.files;
+  estimate_row(out, "points_before", "Sum: the points before scaling",
+               grouped_number(summary.points_before_scaling));
+  std::string scaling = "Scaled by the number of files: " + grouped_number(files) +
+                        (files == 1 ? " file" : " files") + ", factor " +
+                        json_number(files_scaling_factor(files));
+  scaling += files > 9 ? " (files &divide; 10, to the power 1.3)" : " (9 files or fewer: none)";
+  estimate_row(out, "points_after", scaling, grouped_number(summary.points_after_scaling));
+  estimate_row(out, "points_per_hour", "Points per programming hour", "80");
+  estimate_row(out, "programming_hours", "Programming hours: the points after scaling &divide; 80",
+               programming_hours(summary.points_after_scaling));
+  out += "</tfoot>\n</table></div>\n</section>\n";
+}
+
+void files_section(std::string& out, const RunState& state, const RunSummary& summary) {
+  if (!report_section(out, "files", "Files", summary.completed)) return;
+  if (state.files.count() == 0) {
+    out += "<p class=\"note\">No files for this application.</p>\n</section>\n";
+    return;
+  }
+  SortableTable table(out, "file-table", "FILE declarations, by label",
+                      {{"Name", false},
+                       {"Driver", false},
+                       {"Keys"},
+                       {"Memos"},
+                       {"Fields"},
+                       {"Strngs"},
+                       {"Others"},
+                       {"Groups"}});
+  for (const FileRecord& row : state.files.rows()) {
+    table.row();
+    table.row_heading(trim(row.file_label));
+    table.text(trim(row.driver_name));
+    for (std::int32_t n : {row.key_count, row.memo_count, row.field_count, row.string_count,
+                           row.other_count, row.group_count})
+      table.number(n);
+  }
+  table.foot();
+  const FileTotals& t = state.totals.files;
+  table.row();
+  table.row_heading("Totals");
+  table.text(grouped_number(t.files) + (t.files == 1 ? " file" : " files"));
+  for (std::int32_t n : {t.keys, t.memos, t.fields, t.strings, t.others, t.groups})
+    table.number(n);
+  table.end();
+  out += "</section>\n";
+}
+
+void messages_section(std::string& out, const RunState& state) {
+  append_section_start(out, "messages", "Messages");
+  if (state.messages.empty()) {
+    out += "<p class=\"note\">No messages: every file was found and read.</p>\n";
+  } else {
+    out += "<ol class=\"messages\">\n";
+    for (const std::string& line : state.messages) {
+      out += "<li><code>";
+      append_html_text(out, line);
+      out += "</code></li>\n";
+    }
+    out += "</ol>\n";
+  }
+  out += "</section>\n";
+}
+
+void footer(std::string& out, const RunSummary& summary) {
+  out += "<footer>quantor " QUANTOR_VERSION " &middot; processing time <span id=\"elapsed\">";
+  out += trim(time_picture(summary.elapsed_hundredths));
+  out += "</span></footer>\n";
+}
+
+}  // namespace
+
+std::string html_report(const RunState& state, const RunSummary& summary) {
+  std::string out;
+  out.reserve(16384 + state.procedures.count() * 640);
+  // The title's middle dot is the Latin-1 byte, as the title is written as
+  // source text.
+  std::string title = summary.application ? *summary.application : std::string("quantor");
+  append_page_start(out, title + " \xB7 size and effort report");
+  out += "<main>\n";
+  heading(out, state, summary);
+  summary_section(out, state, summary);
+  estimate_section(out, state, summary);
+  if (report_section(out, "procedures", "Procedures", summary.completed)) {
+    append_procedures_section(out, state, summary.modern);
+    out += "</section>\n";
+  }
+  if (report_section(out, "size", "Where the size is", summary.completed)) {
+    append_size_section(out, state);
+    out += "</section>\n";
+  }
+  files_section(out, state, summary);
+  messages_section(out, state);
+  footer(out, summary);
+  out += "</main>\n";
+  append_page_end(out);
+  return out;
+}
+
+}  // namespace quantor

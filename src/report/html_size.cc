@@ -1,0 +1,269 @@
+#include "report/html_size.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "model/diagnostics.h"
+#include "report/html_escape.h"
+#include "report/html_page.h"
+#include "report/procedure_table.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+bool measured(const ProcedureRecord& row) {
+  return row.procedure_status == kStatusScanned;
+}
+
+std::string mark_text(char mark) {
+  return mark == 'Y' || mark == 'N' ? std::string(1, mark) : std::string("-");
+}
+
+// A share in tenths of a percent, truncated: "23.4".
+std::string tenths_text(std::int64_t part, std::int64_t whole) {
+  std::int64_t tenths = whole != 0 ? part * 1000 / whole : 0;
+  std::string sign = tenths < 0 ? "-" : "";
+  if (tenths < 0) tenths = -tenths;
+  return sign + number_text(tenths / 10) + "." + number_text(tenths % 10);
+}
+
+// The name as a chart's label shows it: at most 24 characters.
+std::string chart_label(std::string_view name) {
+  return name.size() <= 24 ? std::string(name) : std::string(name.substr(0, 22)) + "..";
+}
+
+void svg_start(std::string& out, int width, int height, std::string_view title) {
+  out += "<figure><svg role=\"img\" viewBox=\"0 0 " + number_text(width) + " " +
+         number_text(height) + "\" width=\"" + number_text(width) + "\" height=\"" +
+         number_text(height) + "\"><title>";
+  out += title;
+  out += "</title>\n";
+}
+
+// The 20 largest measured procedures by lines, the larger first, rows of
+// equal size in report order.
+std::vector<const ProcedureRecord*> largest(const RunState& state) {
+  std::vector<const ProcedureRecord*> rows;
+  for (const ProcedureRecord& row : state.procedures.rows())
+    if (measured(row)) rows.push_back(&row);
+  std::size_t n = std::min<std::size_t>(rows.size(), 20);
+  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n), rows.end(),
+                    [](const ProcedureRecord* a, const ProcedureRecord* b) {
+                      if (a->figures.line_count != b->figures.line_count)
+                        return a->figures.line_count > b->figures.line_count;
+                      return a < b;  // rows stand in report order in one vector
+                    });
+  rows.resize(n);
+  return rows;
+}
+
+void largest_chart(std::string& out, const std::vector<const ProcedureRecord*>& rows) {
+  constexpr int kWidth = 640, kLabel = 180, kBars = 380, kRow = 20;
+  std::int64_t top = rows.empty() ? 0 : std::max<std::int64_t>(rows.front()->figures.line_count, 0);
+  const int height = static_cast<int>(rows.size()) * kRow + 8;
+  svg_start(out, kWidth, height, "The largest procedures by lines, as horizontal bars");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::int64_t lines = rows[i]->figures.line_count;
+    std::int64_t length = top > 0 && lines > 0 ? lines * kBars / top : 0;
+    std::string y = number_text(static_cast<std::int64_t>(i) * kRow + 4);
+    std::string text_y = number_text(static_cast<std::int64_t>(i) * kRow + 18);
+    out += "<text x=\"" + number_text(kLabel - 6) + "\" y=\"" + text_y + "\" text-anchor=\"end\">";
+    append_html_text(out, chart_label(trim(rows[i]->procedure_name)));
+    out += "</text><rect class=\"bar\" x=\"" + number_text(kLabel) + "\" y=\"" + y + "\" width=\"" +
+           number_text(std::max<std::int64_t>(length, 1)) + "\" height=\"" + number_text(kRow - 5) +
+           "\"></rect><text x=\"" + number_text(kLabel + std::max<std::int64_t>(length, 1) + 4) +
+           "\" y=\"" + text_y + "\">" + grouped_number(lines) + "</text>\n";
+  }
+  out += "</svg></figure>\n";
+}
+
+void largest_part(std::string& out, const RunState& state) {
+  out += "<h3>The largest procedures</h3>\n";
+  std::vector<const ProcedureRecord*> rows = largest(state);
+  if (rows.empty()) {
+    out += "<p class=\"note\">No procedure was measured.</p>\n";
+    return;
+  }
+  out += "<div class=\"pair\">\n";
+  largest_chart(out, rows);
+  SortableTable table(out, "largest-table", "The largest procedures by lines",
+                      {{"Name", false}, {"Lines"}});
+  for (const ProcedureRecord* row : rows) {
+    table.row();
+    table.row_heading(trim(row->procedure_name));
+    table.number(row->figures.line_count);
+  }
+  table.end();
+  out += "</div>\n";
+}
+
+struct SizeBucket {
+  const char* label;
+  std::int64_t most;  // the most lines of a procedure in it
+};
+constexpr std::array<SizeBucket, 7> kSizeBuckets = {{{"1&ndash;10", 10},
+                                                     {"11&ndash;50", 50},
+                                                     {"51&ndash;100", 100},
+                                                     {"101&ndash;250", 250},
+                                                     {"251&ndash;500", 500},
+                                                     {"501&ndash;1,000", 1000},
+                                                     {"over 1,000", INT64_MAX}}};
+
+void histogram_part(std::string& out, const RunState& state) {
+  out += "<h3>Procedure sizes</h3>\n";
+  std::array<std::int64_t, kSizeBuckets.size()> counts{};
+  for (const ProcedureRecord& row : state.procedures.rows()) {
+    if (!measured(row)) continue;
+    std::size_t b = 0;
+    while (row.figures.line_count > kSizeBuckets[b].most)
+      ++b;
+    ++counts[b];
+  }
+  const std::int64_t top = *std::max_element(counts.begin(), counts.end());
+  constexpr int kWidth = 640, kHeight = 220, kBase = 180, kColumn = 88, kTall = 150;
+  out += "<div class=\"pair\">\n";
+  svg_start(out, kWidth, kHeight, "Measured procedures by size in lines, as a histogram");
+  out += "<line class=\"axis\" x1=\"4\" y1=\"" + number_text(kBase) + "\" x2=\"" +
+         number_text(kWidth - 4) + "\" y2=\"" + number_text(kBase) + "\"></line>\n";
+  for (std::size_t b = 0; b < kSizeBuckets.size(); ++b) {
+    std::int64_t tall = top > 0 ? counts[b] * kTall / top : 0;
+    std::int64_t x = 10 + static_cast<std::int64_t>(b) * kColumn;
+    std::int64_t middle = x + (kColumn - 16) / 2;
+    out += "<rect class=\"bar\" x=\"" + number_text(x) + "\" y=\"" + number_text(kBase - tall) +
+           "\" width=\"" + number_text(kColumn - 16) + "\" height=\"" + number_text(tall) +
+           "\"></rect><text x=\"" + number_text(middle) + "\" y=\"" +
+           number_text(kBase - tall - 4) + "\" text-anchor=\"middle\">" +
+           grouped_number(counts[b]) + "</text><text x=\"" + number_text(middle) + "\" y=\"" +
+           number_text(kBase + 16) + "\" text-anchor=\"middle\">" + kSizeBuckets[b].label +
+           "</text>\n";
+  }
+  out += "<text x=\"" + number_text(kWidth / 2) + "\" y=\"" + number_text(kHeight - 4) +
+         "\" text-anchor=\"middle\">lines of a procedure</text>\n</svg></figure>\n";
+  SortableTable table(out, "histogram-table", "Measured procedures by size",
+                      {{"Lines", false}, {"Procedures"}});
+  for (std::size_t b = 0; b < kSizeBuckets.size(); ++b) {
+    table.row();
+    out += "<th scope=\"row\">";
+    out += kSizeBuckets[b].label;
+    out += "</th>";
+    table.number(counts[b]);
+  }
+  table.end();
+  out += "</div>\n";
+}
+
+struct ModuleFigures {
+  std::int64_t procedures = 0;
+  std::int32_t lines = 0;
+  std::int32_t comment_lines = 0;
+  std::int32_t embedded_blocks = 0;
+};
+
+void modules_part(std::string& out, const RunState& state) {
+  out += "<h3>By module file</h3>\n";
+  std::map<std::int16_t, std::string> files = module_files(state);
+  std::map<std::int16_t, ModuleFigures> figures;
+  for (const auto& [number, file] : files)
+    figures[number];
+  for (const ProcedureRecord& row : state.procedures.rows()) {
+    ModuleFigures& module = figures[row.module_number];
+    ++module.procedures;
+    if (!measured(row)) continue;
+    add32(module.lines, row.figures.line_count);
+    add32(module.comment_lines, row.figures.comment_line_count);
+    add32(module.embedded_blocks, row.figures.embedded_block_count);
+  }
+  SortableTable table(out, "module-table", "Module files in module-number order",
+                      {{"No."},
+                       {"Module file", false},
+                       {"Procedures"},
+                       {"Lines"},
+                       {"Comment lines"},
+                       {"Embedded blocks"},
+                       {"Share of lines (%)"}});
+  const std::int32_t all_lines = state.totals.procedures.lines;
+  for (const auto& [number, module] : figures) {
+    table.row();
+    table.number(number);
+    auto file = files.find(number);
+    table.text(file == files.end() ? std::string_view() : std::string_view(file->second));
+    table.number(module.procedures);
+    table.number(module.lines);
+    table.number(module.comment_lines);
+    table.number(module.embedded_blocks);
+    std::string share = tenths_text(module.lines, all_lines);
+    table.figure(share, share);
+  }
+  table.end();
+}
+
+}  // namespace
+
+void append_procedures_section(std::string& out, const RunState& state, bool modern) {
+  out +=
+      "<p class=\"note\">Every row of the report, in its order (by name). Rows that were not "
+      "measured say why, and sort after the measured ones. Click a heading to sort by it; a "
+      "second click reverses.</p>\n";
+  append_table_filter(out, "procedure-table", "Filter by name");
+  std::vector<TableColumn> columns = {{"Name", false}};
+  if (modern) columns.push_back({"Kind", false});
+  columns.push_back({"Module", false});
+  for (const char* heading : {"Lines", "Comnt", "Com%", "Embed", "Files", "Incld", "Routn"})
+    columns.push_back({heading, true});
+  for (const char* heading : {"Scr", "Rpt", "Gen"})
+    columns.push_back({heading, false});
+  const int figure_columns = 10;
+
+  std::int64_t top = 0;
+  for (const ProcedureRecord& row : state.procedures.rows())
+    if (measured(row)) top = std::max<std::int64_t>(top, row.figures.line_count);
+  std::map<std::int16_t, std::string> files = module_files(state);
+  SortableTable table(out, "procedure-table", "Procedures, with the figures of the text report",
+                      columns);
+  for (const ProcedureRecord& row : state.procedures.rows()) {
+    table.row(measured(row));
+    table.row_heading(trim(row.procedure_name));
+    if (modern) table.text(kind_text(row.kind));
+    auto file = files.find(row.module_number);
+    table.text(file == files.end() ? std::string_view() : std::string_view(file->second));
+    if (!measured(row)) {
+      table.spanning(trim(skip_white_space(status_text(row.procedure_status))), figure_columns);
+      continue;
+    }
+    const RowFigures& f = row.figures;
+    table.number_with_bar(f.line_count, top);
+    table.number(f.comment_line_count);
+    table.number(comment_percentage(f.comment_length, f.text_length));
+    for (std::int32_t n :
+         {f.embedded_block_count, f.file_declaration_count, f.include_count, f.routine_count})
+      table.number(n);
+    for (char mark : {f.screen_mark, f.report_mark, f.generated_mark})
+      table.text(mark_text(mark));
+  }
+  table.foot();
+  const ProcedureTotals& t = state.totals.procedures;
+  table.row();
+  table.row_heading("Totals");
+  if (modern) table.text("");
+  table.text(grouped_number(t.procedures) + " listed");
+  table.number(t.lines);
+  table.number(t.comment_lines);
+  table.number(comment_percentage(t.comment_length, t.text_length));
+  for (std::int32_t n : {t.embedded_blocks, t.file_declarations, t.includes, t.routines})
+    table.number(n);
+  for (std::int16_t n : {t.screens, t.reports, t.generated})
+    table.number(n);
+  table.end();
+}
+
+void append_size_section(std::string& out, const RunState& state) {
+  largest_part(out, state);
+  histogram_part(out, state);
+  modules_part(out, state);
+}
+
+}  // namespace quantor

@@ -1,0 +1,28 @@
+// The parts of the report page that show the procedures and where the size
+// of the application sits: the procedures table, the largest procedures, the
+// sizes of all of them, and the figures of each module file.
+#ifndef QUANTOR_REPORT_HTML_SIZE_H_
+#define QUANTOR_REPORT_HTML_SIZE_H_
+
+#include <string>
+
+#include "model/run_state.h"
+
+namespace quantor {
+
+// Appends the procedures section: every row of the procedures table in its
+// order with every column of the text report, the row's kind (when `modern`)
+// and its module file, and the totals in the table's foot.
+// Reads the procedures and modules tables and totals.procedures.
+void append_procedures_section(std::string& out, const RunState& state, bool modern);
+
+// Appends the section on where the size is: the 20 largest procedures by
+// lines, the histogram of the measured procedures' sizes, and the table of
+// the module files in module-number order, each chart with a table of its
+// numbers.
+// Reads the procedures and modules tables and totals.procedures.
+void append_size_section(std::string& out, const RunState& state);
+
+}  // namespace quantor
+
+#endif  // QUANTOR_REPORT_HTML_SIZE_H_

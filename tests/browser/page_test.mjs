@@ -1,0 +1,244 @@
+// The report page in headless Chromium (Debian's chromium, driven by
+// playwright-core): it makes no request, sorts the procedures by Lines both
+// ways, narrows them by name, stands in the report's order without script,
+// fits a phone's width, and opens and sorts a page of 10,000 rows (the times
+// are printed, not required). Saves screenshots of the Windows-era sample's
+// page at 1280x900 and 390x800.
+//
+//   node tests/browser/page_test.mjs QUANTOR_BINARY OUTPUT_FOLDER
+//
+// CHROMIUM names the browser when it is not /usr/bin/chromium or `chromium`
+// on PATH.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '..', '..');
+const [quantorArgument, outArgument] = process.argv.slice(2);
+if (!quantorArgument || !outArgument) {
+  console.error('usage: node page_test.mjs QUANTOR_BINARY OUTPUT_FOLDER');
+  process.exit(2);
+}
+const quantor = path.resolve(quantorArgument);
+const out = path.resolve(outArgument);
+fs.mkdirSync(out, { recursive: true });
+
+let failures = 0;
+function check(what, condition, detail = '') {
+  if (condition) {
+    console.log(`ok   ${what}`);
+  } else {
+    failures += 1;
+    console.log(`FAIL ${what} ${detail}`);
+  }
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(folder, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  return '/usr/bin/chromium';
+}
+
+// Runs quantor in `folder` and returns its standard output.
+function quantorOutput(folder, words) {
+  try {
+    return execFileSync(quantor, words, { cwd: folder, maxBuffer: 1 << 30 });
+  } catch (error) {
+    if (error.stdout) return error.stdout; // a run that exits 2 still writes its page
+    throw error;
+  }
+}
+
+function writePage(name, folder, words) {
+  const file = path.join(out, name);
+  fs.writeFileSync(file, quantorOutput(folder, words));
+  return file;
+}
+
+// An application of `count` procedures in 10 modules, of 1 to 400 lines.
+function writeLargeApplication(folder, count) {
+  fs.mkdirSync(folder, { recursive: true });
+  const modules = 10;
+  let map = '  PROGRAM\r\n  MAP\r\n';
+  const bodies = Array.from({ length: modules }, () => ["  MEMBER('BIG')\r\n"]);
+  for (let m = 0; m < modules; m += 1) {
+    map += `    MODULE('MOD${m}')\r\n`;
+    for (let p = m; p < count; p += modules) map += `      P${String(p).padStart(5, '0')} PROCEDURE\r\n`;
+    map += '    END\r\n';
+  }
+  map += '  END\r\n  CODE\r\n  RETURN\r\n';
+  for (let p = 0; p < count; p += 1) {
+    const lines = 1 + ((p * 7919) % 400);
+    bodies[p % modules].push(`P${String(p).padStart(5, '0')} PROCEDURE\r\n  CODE\r\n`);
+    bodies[p % modules].push('  X = 1\r\n'.repeat(Math.max(lines - 2, 0)));
+  }
+  fs.writeFileSync(path.join(folder, 'BIG.CLA'), map);
+  bodies.forEach((body, m) => fs.writeFileSync(path.join(folder, `MOD${m}.CLA`), body.join('')));
+}
+
+const ordersPage = writePage('orders.html', path.join(repo, 'examples', 'orders'), ['--html', 'ORDERS']);
+const ordersDocument = JSON.parse(
+  quantorOutput(path.join(repo, 'examples', 'orders'), ['--json', 'ORDERS']).toString('utf8'));
+const modernPage = writePage('modern.html', path.join(repo, 'examples', 'modern'),
+  ['--modern', '--html', 'SHOP']);
+const largeFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-large-'));
+writeLargeApplication(largeFolder, 10000);
+const largePage = writePage('large.html', largeFolder, ['--html', 'BIG']);
+fs.rmSync(largeFolder, { recursive: true, force: true });
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-chromium-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium refuses root otherwise
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: findChromium(),
+  headless: true,
+  args,
+  viewport: { width: 1280, height: 900 },
+});
+
+// Every request but the page's own file fails the test, and is stopped.
+const requests = [];
+const allowed = new Set([ordersPage, modernPage, largePage].map((f) => pathToFileURL(f).href));
+context.on('request', (request) => {
+  if (!allowed.has(request.url())) requests.push(request.url());
+});
+await context.route('**/*', (route) => {
+  if (allowed.has(route.request().url())) return route.continue();
+  requests.push(route.request().url());
+  return route.abort();
+});
+
+const page = context.pages()[0] ?? (await context.newPage());
+page.on('websocket', (socket) => requests.push(socket.url()));
+const scriptErrors = [];
+page.on('pageerror', (error) => scriptErrors.push(String(error)));
+
+// The names and Lines values of the procedure table's body rows, as shown.
+async function procedureRows() {
+  return page.$$eval('#procedure-table tbody tr', (rows) => {
+    const headings = [...document.querySelectorAll('#procedure-table thead th')];
+    const lines = headings.findIndex((th) => th.textContent.trim().startsWith('Lines'));
+    return rows.filter((row) => !row.hidden).map((row) => ({
+      name: row.cells[0].textContent,
+      measured: !row.hasAttribute('data-unmeasured'),
+      lines: row.hasAttribute('data-unmeasured') ? null
+        : Number(row.cells[lines].getAttribute('data-value')),
+    }));
+  });
+}
+
+function sortedBy(rows, descending) {
+  const measured = rows.filter((row) => row.measured);
+  const firstUnmeasured = rows.findIndex((row) => !row.measured);
+  const afterMeasured = firstUnmeasured === -1 || rows.slice(firstUnmeasured).every((r) => !r.measured);
+  const ordered = measured.every((row, i) => i === 0 ||
+    (descending ? measured[i - 1].lines >= row.lines : measured[i - 1].lines <= row.lines));
+  return afterMeasured && ordered;
+}
+
+const linesButton = '#procedure-table thead th:has(button:text-is("Lines")) button';
+await page.goto(pathToFileURL(ordersPage).href);
+const reportOrder = await procedureRows();
+check('the rows stand in the report order',
+  JSON.stringify(reportOrder.map((r) => r.name)) ===
+  JSON.stringify(ordersDocument.procedures.map((p) => p.name)));
+await page.click(linesButton);
+let rows = await procedureRows();
+check('one click sorts by Lines, smallest first, unmeasured rows last', sortedBy(rows, false),
+  JSON.stringify(rows));
+check('the sorted column says so', (await page.getAttribute(
+  '#procedure-table thead th:has(button:text-is("Lines"))', 'aria-sort')) === 'ascending');
+await page.click(linesButton);
+rows = await procedureRows();
+check('a second click reverses', sortedBy(rows, true) && rows[0].lines === 96, JSON.stringify(rows));
+check('the foot stays the totals row', (await page.textContent('#procedure-table tfoot th')) === 'Totals');
+await page.fill('input[data-filter="procedure-table"]', 'upd');
+rows = await procedureRows();
+const wanted = ordersDocument.procedures.map((p) => p.name.trim()).filter((n) => n.includes('UPD'));
+check('the filter narrows the rows by name',
+  JSON.stringify(rows.map((r) => r.name).sort()) === JSON.stringify(wanted.sort()),
+  JSON.stringify(rows));
+check('the filter tells how many rows it shows',
+  (await page.textContent('.controls .shown')) === `${wanted.length} of 14 rows shown`);
+await page.fill('input[data-filter="procedure-table"]', '');
+check('an empty filter shows every row', (await procedureRows()).length === 14);
+
+// The Windows-era sample at a desktop's and a phone's width.
+for (const [width, height] of [[1280, 900], [390, 800]]) {
+  await page.setViewportSize({ width, height });
+  await page.goto(pathToFileURL(modernPage).href);
+  const layout = await page.evaluate(() => {
+    const sections = [...document.querySelectorAll('main > section, main > header, footer')];
+    const boxes = sections.map((s) => s.getBoundingClientRect());
+    const overlapping = boxes.some((box, i) => i > 0 && box.top < boxes[i - 1].bottom - 0.5);
+    return {
+      sections: sections.length,
+      overlapping,
+      pageWidth: document.documentElement.scrollWidth,
+    };
+  });
+  check(`${width}px: the eight parts, none over another`,
+    layout.sections === 8 && !layout.overlapping, JSON.stringify(layout));
+  check(`${width}px: nothing wider than the window (wide tables scroll in their box)`,
+    layout.pageWidth <= width, JSON.stringify(layout));
+  await page.screenshot({ path: path.join(out, `modern-${width}x${height}.png`), fullPage: true });
+  console.log(`screenshot ${path.join(out, `modern-${width}x${height}.png`)}`);
+}
+
+// Without script the tables stand in the report's order and the filter is
+// hidden: the page opened in a browser of its own with script off.
+const bareProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-chromium-'));
+const bare = await chromium.launchPersistentContext(bareProfile, {
+  executablePath: findChromium(),
+  headless: true,
+  args,
+  javaScriptEnabled: false,
+});
+bare.on('request', (request) => {
+  if (!allowed.has(request.url())) requests.push(request.url());
+});
+const barePage = bare.pages()[0] ?? (await bare.newPage());
+await barePage.goto(pathToFileURL(ordersPage).href);
+check('without script the filter is hidden', !(await barePage.isVisible('.controls')));
+const bareNames = await barePage.$$eval('#procedure-table tbody tr', (r) =>
+  r.map((row) => row.cells[0].textContent));
+check('without script the rows stand in the report order',
+  JSON.stringify(bareNames) === JSON.stringify(ordersDocument.procedures.map((p) => p.name)));
+await bare.close();
+fs.rmSync(bareProfile, { recursive: true, force: true });
+
+// A page of 10,000 rows: opened and sorted in the browser, the times printed.
+await page.setViewportSize({ width: 1280, height: 900 });
+const started = Date.now();
+await page.goto(pathToFileURL(largePage).href);
+const opened = Date.now() - started;
+// Each sort from the click to the page laid out again, timed in the page.
+const sorts = await page.evaluate(() => {
+  const button = [...document.querySelectorAll('#procedure-table thead th button')].find(
+    (b) => b.textContent === 'Lines');
+  return [1, 2].map(() => {
+    const start = performance.now();
+    button.click();
+    void document.body.offsetHeight;
+    return Math.round(performance.now() - start);
+  });
+});
+rows = await procedureRows();
+check('10,000 rows sorted by Lines, largest first', rows.length === 10001 && sortedBy(rows, true));
+console.log(`10,000 rows: a page of ${fs.statSync(largePage).size} bytes opened in ${opened} ms; ` +
+  `sorted by Lines in ${sorts[0]} ms, reversed in ${sorts[1]} ms`);
+
+check('no request left the page', requests.length === 0, JSON.stringify(requests));
+check('no script error', scriptErrors.length === 0, JSON.stringify(scriptErrors));
+await context.close();
+fs.rmSync(profile, { recursive: true, force: true });
+console.log(failures === 0 ? 'browser test passed' : `browser test: ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);

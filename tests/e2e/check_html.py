@@ -1,0 +1,346 @@
+#!/usr/bin/env python3
+"""Runs quantor with --html and with --json on every end-to-end fixture (and
+on the extra applications that the test suite writes) and checks the page
+against the JSON document of the same run.
+
+Usage: check_html.py QUANTOR_BINARY FIXTURES_DIRECTORY [EXTRA_CASES_DIRECTORY]
+
+Each fixture's words are used without a --html of their own. The page must be
+valid UTF-8 and parse (Python's html.parser) into balanced elements; it must
+reference nothing outside itself (no element that loads anything, no URL, no
+event-handler attribute, one script and one style element without a source);
+and every figure in its summary, estimate, procedures, size and files tables
+and every message line must equal the JSON document's. Exits 1 after listing
+every difference.
+
+An extra case is a folder with `args` (the words, one per line) and `app/`
+(the working directory of the run).
+"""
+
+import html.parser
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+VOID = {"meta", "br", "input", "hr", "img", "link", "wbr", "col", "area", "base", "source"}
+# Elements that load or embed something from elsewhere, and attributes that name it.
+LOADING = {"link", "img", "iframe", "object", "embed", "base", "audio", "video", "source",
+           "picture", "frame", "frameset", "applet", "form", "use", "image"}
+REFERENCE_ATTRIBUTES = {"href", "src", "srcset", "action", "formaction", "poster", "data",
+                        "background", "xlink:href", "ping", "manifest", "codebase", "cite"}
+FIGURES = ["lines", "comment_lines", "comment_percentage", "embedded_blocks",
+           "file_declarations", "includes", "routines"]
+MARKS = ["screen", "report", "generated"]
+FILE_FIGURES = ["keys", "memos", "fields", "strings", "others", "groups"]
+PARTS = ["lines_not_generated", "listed_procedures", "screens", "reports", "includes",
+         "short_embedded_blocks", "long_embedded_blocks"]
+BUCKETS = [10, 50, 100, 250, 500, 1000]
+
+
+class Node:
+    def __init__(self, tag, attrs, parent):
+        self.tag, self.attrs, self.parent, self.children = tag, dict(attrs), parent, []
+
+    def text(self):
+        return "".join(c if isinstance(c, str) else c.text() for c in self.children)
+
+    def all(self, tag=None, **attrs):
+        for child in self.children:
+            if isinstance(child, str):
+                continue
+            if (tag is None or child.tag == tag) and all(
+                    child.attrs.get(k.replace("_", "-")) == v for k, v in attrs.items()):
+                yield child
+            yield from child.all(tag, **attrs)
+
+    def first(self, tag=None, **attrs):
+        return next(self.all(tag, **attrs), None)
+
+
+class Page(html.parser.HTMLParser):
+    def __init__(self, problems):
+        super().__init__(convert_charrefs=True)
+        self.problems = problems
+        self.root = Node("#document", [], None)
+        self.open = self.root
+        self.doctype = None
+
+    def handle_decl(self, decl):
+        self.doctype = decl
+
+    def handle_starttag(self, tag, attrs):
+        for name, value in attrs:
+            if name.startswith("on"):
+                self.problems.append(f"event-handler attribute {name} on <{tag}>")
+            if name in REFERENCE_ATTRIBUTES:
+                self.problems.append(f"reference attribute {name}={value!r} on <{tag}>")
+            if value and ("://" in value or value.startswith("//") or "url(" in value):
+                self.problems.append(f"a URL in {name}={value!r} on <{tag}>")
+        if tag in LOADING:
+            self.problems.append(f"element <{tag}> loads from elsewhere")
+        node = Node(tag, attrs, self.open)
+        self.open.children.append(node)
+        if tag not in VOID:
+            self.open = node
+
+    def handle_startendtag(self, tag, attrs):
+        self.handle_starttag(tag, attrs)
+        if tag not in VOID:
+            self.open = self.open.parent
+
+    def handle_endtag(self, tag):
+        if tag in VOID:
+            self.problems.append(f"end tag of the void element {tag}")
+        elif self.open.tag != tag:
+            self.problems.append(f"</{tag}> closes <{self.open.tag}>")
+        else:
+            self.open = self.open.parent
+
+    def handle_data(self, data):
+        self.open.children.append(data)
+
+
+def as_page_text(text):
+    """A source text as the page shows it: the controls as their pictures."""
+    return "".join(chr(0x2400 + ord(c)) if ord(c) < 0x20 and c not in "\t\n" else
+                   "\u2421" if c == "\x7f" else c for c in text)
+
+
+def number(cell):
+    return int(cell.attrs["data-value"])
+
+
+def cells(row):
+    return [c for c in row.children if not isinstance(c, str) and c.tag in ("td", "th")]
+
+
+class Checker:
+    def __init__(self, name):
+        self.name, self.found = name, []
+
+    def check(self, what, actual, expected):
+        if actual != expected:
+            self.found.append(f"{self.name}: {what}: page gives {actual!r}, JSON {expected!r}")
+
+    def structure(self, raw, page):
+        self.check("starts with the doctype", raw.startswith("<!DOCTYPE html>\n"), True)
+        html_node = page.root.first("html")
+        self.check("html lang", html_node is not None and html_node.attrs.get("lang"), "en")
+        self.check("meta charset", page.root.first("meta", charset="utf-8") is not None, True)
+        head = page.root.first("head")
+        self.check("one title in the head", head is not None and len(list(head.all("title"))), 1)
+        self.check("open elements at the end", page.open.tag, "#document")
+        scripts, styles = list(page.root.all("script")), list(page.root.all("style"))
+        self.check("one script without attributes", [s.attrs for s in scripts], [{}])
+        self.check("one style without attributes", [s.attrs for s in styles], [{}])
+        for node in scripts + styles:
+            code = node.text()
+            for outside in ("http:", "https:", "//", "url(", "@import", "fetch(", "XMLHttp",
+                            "import(", "WebSocket", "sendBeacon"):
+                self.check(f"{outside} in <{node.tag}>", outside in code, False)
+        self.check("one elapsed element", len(list(page.root.all("span", id="elapsed"))), 1)
+
+    def summary(self, page, doc):
+        values = {dd.attrs["data-key"]: dd.text() for dd in page.root.all("dd")
+                  if "data-key" in dd.attrs}
+        rows = doc["procedures"]
+        measured = [r for r in rows if r["status"] == 0]
+        totals, files = doc["procedure_totals"], doc["file_totals"]
+        expected = {
+            "procedures": len(rows), "measured": len(measured),
+            "not_measured": len(rows) - len(measured), "lines": totals["lines"],
+            "files": files["files"], "fields": files["fields"], "screens": totals["screens"],
+            "reports": totals["reports"]}
+        for key, value in expected.items():
+            self.check(f"summary {key}", int(values.get(key, "nan").replace(",", "")), value)
+        self.check("summary comment share", values.get("comment_percentage"),
+                   f"{totals['comment_percentage']}%")
+        self.check("summary hours", float(values["programming_hours"]), doc["programming_hours"])
+
+    def estimate(self, page, doc):
+        breakdown = doc["effort_breakdown"]
+        for key in PARTS:
+            row = page.root.first("tr", data_part=key)
+            if row is None:
+                self.found.append(f"{self.name}: estimate row {key} missing")
+                continue
+            shown = [c.text().replace(",", "") for c in cells(row)[1:]]
+            part = breakdown[key]
+            self.check(f"estimate {key}", shown, [str(part["count"]),
+                                                  str(part["lines"]) if "lines" in part else "\u2013",
+                                                  str(part["weight"]), str(part["points"])])
+        foot = {row.attrs["data-key"]: cells(row)[-1].text().replace(",", "")
+                for row in page.root.all("tr") if "data-key" in row.attrs}
+        scaling = breakdown["files_scaling"]
+        self.check("estimate points before", int(foot["points_before"]), scaling["points_before"])
+        self.check("estimate points after", int(foot["points_after"]), scaling["points_after"])
+        self.check("estimate hours", float(foot["programming_hours"]), doc["programming_hours"])
+
+    def procedures(self, page, doc):
+        table = page.root.first("table", id="procedure-table")
+        modern = doc["mode"] == "modern"
+        body = list(table.first("tbody").all("tr"))
+        self.check("procedure rows", len(body), len(doc["procedures"]))
+        for row, proc in zip(body, doc["procedures"]):
+            c = cells(row)
+            name = proc["name"]
+            self.check("procedure name", c[0].text(), as_page_text(name))
+            rest = c[1:]
+            if modern:
+                self.check(f"{name} kind", rest[0].text(), proc["kind"])
+                rest = rest[1:]
+            self.check(f"{name} module", rest[0].text(), as_page_text(proc["module_file"] or ""))
+            if proc["status"] != 0:
+                self.check(f"{name} status", [x.text() for x in rest[1:]], [proc["status_text"]])
+                self.check(f"{name} unmeasured mark", "data-unmeasured" in row.attrs, True)
+                continue
+            self.check(f"{name} figures", [number(x) for x in rest[1:8]],
+                       [proc[k] for k in FIGURES])
+            self.check(f"{name} marks", [x.text() for x in rest[8:11]],
+                       ["Y" if proc[k] else "N" for k in MARKS])
+        foot = cells(table.first("tfoot").first("tr"))[(3 if modern else 2):]
+        totals = doc["procedure_totals"]
+        self.check("procedure totals", [number(x) for x in foot],
+                   [totals[k] for k in FIGURES + ["screens", "reports", "generated"]])
+
+    def size(self, page, doc):
+        measured = [r for r in doc["procedures"] if r["status"] == 0]
+        largest = sorted(enumerate(measured), key=lambda p: (-p[1]["lines"], p[0]))[:20]
+        table = page.root.first("table", id="largest-table")
+        if not measured:
+            self.check("no largest table without measured rows", table, None)
+        else:
+            shown = [(cells(r)[0].text(), number(cells(r)[1])) for r in table.first("tbody").all("tr")]
+            self.check("largest procedures", shown,
+                       [(as_page_text(p["name"]), p["lines"]) for _, p in largest])
+        counts = [0] * (len(BUCKETS) + 1)
+        for p in measured:
+            counts[sum(p["lines"] > most for most in BUCKETS)] += 1
+        table = page.root.first("table", id="histogram-table")
+        self.check("histogram", [number(cells(r)[1]) for r in table.first("tbody").all("tr")],
+                   counts)
+        modules = {}
+        for p in doc["procedures"]:
+            m = modules.setdefault(p["module_number"], [0, 0, 0, 0])
+            m[0] += 1
+            if p["status"] == 0:
+                m[1] += p["lines"]
+                m[2] += p["comment_lines"]
+                m[3] += p["embedded_blocks"]
+        table = page.root.first("table", id="module-table")
+        shown = {number(cells(r)[0]): [number(x) for x in cells(r)[2:6]]
+                 for r in table.first("tbody").all("tr")}
+        numbers = [number(cells(r)[0]) for r in table.first("tbody").all("tr")]
+        self.check("modules in module-number order", numbers, sorted(numbers))
+        for key, figures in modules.items():
+            self.check(f"module {key}", shown.get(key), figures)
+
+    def files(self, page, doc):
+        table = page.root.first("table", id="file-table")
+        if not doc["files"]:
+            self.check("no files table without files", table, None)
+            return
+        body = list(table.first("tbody").all("tr"))
+        shown = [[cells(r)[0].text(), cells(r)[1].text()] + [number(x) for x in cells(r)[2:]]
+                 for r in body]
+        self.check("file rows", shown, [[as_page_text(f["label"]), as_page_text(f["driver"])] +
+                                        [f[k] for k in FILE_FIGURES] for f in doc["files"]])
+        foot = cells(table.first("tfoot").first("tr"))[2:]
+        self.check("file totals", [number(x) for x in foot],
+                   [doc["file_totals"][k] for k in FILE_FIGURES])
+
+    def messages(self, page, doc):
+        listed = page.root.first("ol")
+        shown = [li.text() for li in listed.all("li")] if listed is not None else []
+        self.check("messages", shown, [as_page_text(m) for m in doc["messages"]])
+
+    def run(self, raw, doc):
+        problems = []
+        page = Page(problems)
+        page.feed(raw)
+        page.close()
+        self.found += [f"{self.name}: {p}" for p in problems]
+        self.structure(raw, page)
+        self.check("title", page.root.first("head").first("title").text().split(" \u00b7 ")[0],
+                   as_page_text(doc["application"] or "quantor"))
+        self.messages(page, doc)
+        if not doc["completed"]:
+            self.check("banner when not completed",
+                       page.root.first("div", role="alert") is not None, True)
+            self.check("no tables when not completed", list(page.root.all("table")), [])
+            return
+        self.check("banner only when the main file failed",
+                   page.root.first("div", role="alert") is not None, doc["exit_status"] != 0)
+        self.summary(page, doc)
+        self.estimate(page, doc)
+        self.procedures(page, doc)
+        self.size(page, doc)
+        self.files(page, doc)
+
+
+def run(binary, args, workdir):
+    completed = subprocess.run([os.fsencode(binary)] + args, cwd=workdir, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               start_new_session=True, timeout=120)
+    return completed.returncode, completed.stdout
+
+
+def check_case(binary, name, args, workdir):
+    checker = Checker(name)
+    args = [a for a in args if a != b"--html"]
+    html_status, page_bytes = run(binary, [b"--html"] + args, workdir)
+    json_status, json_bytes = run(binary, args + [b"--json"], workdir)
+    try:
+        raw = page_bytes.decode("utf-8")  # strict: the page must be valid UTF-8
+    except UnicodeDecodeError as error:
+        return [f"{name}: the page is not UTF-8: {error}"]
+    doc = json.loads(json_bytes.decode("utf-8"))
+    checker.check("exit status", html_status, json_status)
+    if any(a.upper().startswith(b"/DEBUG") for a in args):
+        checker.check("/DEBUG with --html is a usage error", html_status, 2)
+        checker.check("its one message", "Error - --html cannot be used with /DEBUG." in raw, True)
+        return checker.found
+    checker.run(raw, doc)
+    print(f"{name}: {len(doc['procedures'] or [])} procedures, {len(doc['messages'])} messages: "
+          f"{'same' if not checker.found else 'DIFFERENT'}")
+    return checker.found
+
+
+def read_args(folder):
+    with open(os.path.join(folder, "args"), "rb") as f:
+        args = f.read().split(b"\n")
+    return args[:-1] if args and args[-1] == b"" else args
+
+
+def main():
+    binary, fixtures = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    repo = os.path.normpath(os.path.join(fixtures, "..", "..", ".."))
+    found = []
+    for name in sorted(os.listdir(fixtures)):
+        folder = os.path.join(fixtures, name)
+        if not os.path.isdir(folder):
+            continue
+        if b"--compare" in read_args(folder):
+            print(f"{name}: a comparison, which measures nothing")
+            continue
+        with tempfile.TemporaryDirectory(prefix="quantor-html-") as empty:
+            workdir = empty
+            if os.path.isdir(os.path.join(folder, "app")):
+                workdir = os.path.join(folder, "app")
+            elif os.path.exists(os.path.join(folder, "workdir")):
+                with open(os.path.join(folder, "workdir")) as f:
+                    workdir = os.path.join(repo, f.read().strip())
+            found += check_case(binary, name, read_args(folder), workdir)
+    if len(sys.argv) > 3:
+        for name in sorted(os.listdir(sys.argv[3])):
+            folder = os.path.join(sys.argv[3], name)
+            found += check_case(binary, name, read_args(folder), os.path.join(folder, "app"))
+    for line in found:
+        print(line)
+    sys.exit(1 if found else 0)
+
+
+if __name__ == "__main__":
+    main()
