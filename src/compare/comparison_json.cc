@@ -91,11 +91,7 @@ void totals(JsonWriter& json, const Comparison& c) {
 
 std::string comparison_json(const Comparison& comparison) {
   JsonWriter json;
-  json.begin_object();
-  json.key("program");
-  json.string("quantor");
-  json.key("version");
-  json.string(QUANTOR_VERSION);
+  begin_program_document(json);
   json.key("comparison");
   json.boolean(true);
   document_heading(json, "old", *comparison.old_measurement);

@@ -16,11 +16,6 @@ namespace quantor {
 
 namespace {
 
-// A letter's capital; other bytes come out as some other byte.
-char capital(char c) {
-  return static_cast<char>(c & ~0x20);
-}
-
 // The position of the first byte of `bytes` at or after `at` that may end
 // "MAP" or "INCLUDE(": a P in either case or "(" (with a few other bytes that
 // look alike once ORed with 0x20); its size when there is none.
@@ -51,12 +46,8 @@ bool MapFinder::may_open_map(std::string_view bytes) {
   const std::size_t size = bytes.size();
   // Looked for by their last letters: the P of MAP and the "(" after INCLUDE.
   for (std::size_t at = next_candidate(bytes, 0); at < size; at = next_candidate(bytes, at + 1)) {
-    const char c = bytes[at];
-    if (capital(c) == 'P' && at >= 2 && capital(bytes[at - 2]) == 'M' &&
-        capital(bytes[at - 1]) == 'A') {
-      return true;
-    }
-    if (c == '(' && at >= 7 && upper(bytes.substr(at - 7, 7)) == "INCLUDE" &&
+    if (at >= 2 && equals_in_capitals(bytes.substr(at - 2, 3), "MAP")) return true;
+    if (bytes[at] == '(' && at >= 7 && equals_in_capitals(bytes.substr(at - 7, 7), "INCLUDE") &&
         include_may_open_map(bytes.substr(at - 7))) {
       return true;
     }

@@ -192,10 +192,6 @@ void ModernReader::fill_current_line() {
 
 namespace {
 
-bool is_letter(char c, char capital) {
-  return (c & ~0x20) == capital;
-}
-
 // Whether a line's bytes, in any letter case, may make it an INCLUDE
 // statement (it begins with "INCLUDE(" after its blanks) or open an OMIT
 // block (it holds "OMIT(" anywhere): each needs a "(".
@@ -203,15 +199,12 @@ bool may_include_or_omit(std::string_view text) {
   const char* data = text.data();
   for (const void* found = std::memchr(data, '(', text.size()); found != nullptr;) {
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-    if (at >= 4 && is_letter(data[at - 4], 'O') && is_letter(data[at - 3], 'M') &&
-        is_letter(data[at - 2], 'I') && is_letter(data[at - 1], 'T')) {
-      return true;
-    }
+    if (at >= 4 && equals_in_capitals(text.substr(at - 4, 4), "OMIT")) return true;
     found = std::memchr(data + at + 1, '(', text.size() - at - 1);
   }
   std::string_view from_first = skip_white_space(text);
   return from_first.size() >= 8 && from_first[7] == '(' &&
-         upper(from_first.substr(0, 7)) == "INCLUDE";
+         equals_in_capitals(from_first.substr(0, 7), "INCLUDE");
 }
 
 }  // namespace

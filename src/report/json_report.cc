@@ -165,11 +165,7 @@ void optional_text(JsonWriter& json, const std::optional<std::string>& text) {
 
 std::string json_report(const RunState& state, const RunSummary& summary) {
   JsonWriter json;
-  json.begin_object();
-  json.key("program");
-  json.string("quantor");
-  json.key("version");
-  json.string(QUANTOR_VERSION);
+  begin_program_document(json);
   json.key("mode");
   json.string(summary.modern ? "modern" : "classic");
   json.key("application");

@@ -195,4 +195,12 @@ void JsonWriter::new_line() {
   out_.append(2 * members_.size(), ' ');
 }
 
+void begin_program_document(JsonWriter& json) {
+  json.begin_object();
+  json.key("program");
+  json.string("quantor");
+  json.key("version");
+  json.string(QUANTOR_VERSION);
+}
+
 }  // namespace quantor

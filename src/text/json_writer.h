@@ -77,6 +77,11 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
+// Opens the object of a document that this program writes and writes its
+// first members, the program's name and version, which a reader of the
+// documents checks.
+void begin_program_document(JsonWriter& json);
+
 }  // namespace quantor
 
 #endif  // QUANTOR_TEXT_JSON_WRITER_H_

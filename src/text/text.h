@@ -119,6 +119,18 @@ std::string right_align(std::string_view t, std::size_t width);
 // `t` without trailing blanks (0x20 only).
 std::string_view trim(std::string_view t);
 
+// True when `t`, read with a-z as A-Z, equals `capitals` (which holds no
+// a-z): a word looked for in the bytes of a line before it is upper-cased.
+inline bool equals_in_capitals(std::string_view t, std::string_view capitals) {
+  if (t.size() != capitals.size()) return false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    char c = t[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != capitals[i]) return false;
+  }
+  return true;
+}
+
 // `t` with a-z replaced by A-Z; every other byte unchanged.
 std::string upper(std::string_view t);
 // The same, in place, for the first `length` bytes of `t` only.
