@@ -305,6 +305,30 @@ TEST(BothWays, GeneratedWindowsEraApplicationsGiveTheSameOutput) {
   }
 }
 
+TEST(BothWays, LinesBeforeTheFirstHeaderKeepTheGeneratorsComment) {
+  // Outside every extent a line that holds no word that matters there is not
+  // cut into tokens; whether it is a comment still decides whether the
+  // generator's comment above it reaches the next header.
+  MemoryPlatform platform;
+  platform.add_file("APP.CLW", crlf("  PROGRAM\n  MAP\n    MODULE('A.CLW')\nP1 PROCEDURE\n    END\n"
+                                    "    MODULE('B.CLW')\nP2 PROCEDURE\n    END\n  END\n  CODE\n"));
+  platform.add_file("T.INC", crlf("Top1 EQUATE(1) ! a value\n! a comment\n"));
+  platform.add_file("A.CLW", crlf("  MEMBER('APP')\n"
+                                  "! Generated from procedure template - Window\n"
+                                  "  INCLUDE('T.INC')\n"
+                                  "P1 PROCEDURE\n  CODE\n"));
+  platform.add_file("B.CLW", crlf("  MEMBER('APP')\n"
+                                  "  INCLUDE('T.INC')\n"
+                                  "! Generated from procedure template - Window\n"
+                                  "Lbl ! only a comment after a label\n"
+                                  "  !! and one more\n"
+                                  "P2 PROCEDURE\n  CODE\n"));
+  expect_same_both_ways({"--modern", "APP"}, platform);
+  RunResult result = run_in_memory({"--modern", "APP"}, platform);
+  EXPECT_EQ(report_row(result.output, "P1").back(), "N");  // a declaration came between
+  EXPECT_EQ(report_row(result.output, "P2").back(), "Y");  // comments only
+}
+
 // The comparison of two measurements: the deltas of the rows add up to the
 // change of the totals, for every pair of consecutive generated applications
 // (runs that end in a fatal stop did not complete and count as empty).

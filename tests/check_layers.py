@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks that the folders of src/ include only folders below them.
 
-text/ <- model/ <- scan/ <- modern/, and report/ beside scan/ and modern/,
-compare/ on text/ alone (it reads documents, not sources), all <- driver/: a folder may include its own headers and those of the folders
-it stands on, never one above it or beside it. Prints every include that
+text/ <- model/ <- scan/ <- modern/, and report/ beside scan/ and modern/;
+page/ (the pieces of an HTML page) on text/ alone; compare/ on text/ and page/
+(it reads documents, not sources); all <- driver/: a folder may include its
+own headers and those of the folders it stands on, never one above it or
+beside it. Prints every include that
 breaks the order and exits 1 when there is one.
 """
 import pathlib
@@ -12,12 +14,13 @@ import sys
 
 BELOW = {
     "text": {"text"},
+    "page": {"text", "page"},
     "model": {"text", "model"},
     "scan": {"text", "model", "scan"},
     "modern": {"text", "model", "scan", "modern"},
-    "report": {"text", "model", "report"},
-    "compare": {"text", "compare"},
-    "driver": {"text", "model", "scan", "modern", "report", "compare", "driver"},
+    "report": {"text", "model", "page", "report"},
+    "compare": {"text", "page", "compare"},
+    "driver": {"text", "page", "model", "scan", "modern", "report", "compare", "driver"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"')
 

@@ -172,6 +172,41 @@ TEST(IncludeBounds, OneReadingOpensAtMostAThousandIncludeFiles) {
             (Columns{"1,001", "0", "0", "0", "0", "1,000", "0", "N", "N", "N"}));
 }
 
+TEST(IncludeBounds, TheThousandIncludeFilesOfAReadingCountAcrossItsParts) {
+  // Two procedures of one module open 600 include files each. Read in parts,
+  // the second procedure's part begins at its header; joined, the parts must
+  // still stop at the 1,000th include file of the module's reading, as one
+  // reading from the top does: the second procedure opens 400 of its 600.
+  // (An INCLUDE line is not counted: the included file's line is.)
+  Files files;
+  std::string app =
+      "  PROGRAM\n"
+      "  MAP\n"
+      "P1 PROCEDURE\n"
+      "P2 PROCEDURE\n"
+      "  END\n"
+      "  CODE\n"
+      "  P1\n";
+  for (const char* procedure : {"P1", "P2"}) {
+    app += std::string(procedure) + " PROCEDURE\n  CODE\n";
+    for (int i = 0; i < 600; ++i) {
+      const std::string name = std::string(procedure) + "I" + std::to_string(i) + ".INC";
+      app += "  INCLUDE('" + name + "')\n";
+      files.emplace_back(name, "  X = 1\n");
+    }
+    app += "  X = 2\n";
+  }
+  files.emplace_back("APP.CLW", app);
+  RunResult result = run_both_ways(files);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(count_of(result.output, "too many includes = "), 200U);
+  EXPECT_EQ(count_of(result.output, "too many includes = P2I400.INC\r\n"), 1U);
+  EXPECT_EQ(report_row(result.output, "P1"),
+            (Columns{"603", "0", "0", "0", "0", "600", "0", "N", "N", "N"}));
+  EXPECT_EQ(report_row(result.output, "P2"),
+            (Columns{"403", "0", "0", "0", "0", "400", "0", "N", "N", "N"}));
+}
+
 TEST(IncludeBounds, ABadIncludeNameIsToldOncePerPlace) {
   // B.INC holds a bad INCLUDE and is included three times: its line is
   // told once. The same text at another place is told again.

@@ -14,12 +14,12 @@ void end_run(Console& console, std::string_view message, int status) {
   throw RunEnded{status};
 }
 
-void write_message_line(RunState& state, std::string line) {
+void write_message_line(ReadingState& state, std::string line) {
   state.console.write(line + "\r\n");
   if (state.options.keep_messages) state.messages.push_back(std::move(line));
 }
 
-void write_file_error(RunState& state) {
+void write_file_error(ReadingState& state) {
   if (state.error.code == kNoError) return;
   std::string line = state.names.source_file_name;
   line += ':';
@@ -29,20 +29,20 @@ void write_file_error(RunState& state) {
   write_message_line(state, std::move(line));
 }
 
-void write_message(RunState& state, std::string_view first, std::string_view second) {
+void write_message(ReadingState& state, std::string_view first, std::string_view second) {
   std::string line(first);
   line += ' ';
   line += trim(skip_white_space(second));
   write_message_line(state, std::move(line));
 }
 
-void fatal_stop(RunState& state) {
+void fatal_stop(ReadingState& state) {
   constexpr char kFatalError[] = "Fatal error";
   if (state.options.keep_messages) state.messages.emplace_back(kFatalError);
   end_run(state.console, kFatalError, kExitFatal);
 }
 
-void fatal_error(RunState& state, std::string_view first) {
+void fatal_error(ReadingState& state, std::string_view first) {
   write_message(state, first, state.error.text);
   fatal_stop(state);
 }
@@ -63,7 +63,7 @@ void write_progress_line(RunState& state) {
   state.console.progress_line_written();
 }
 
-void trace_pause(RunState& state) {
+void trace_pause(ReadingState& state) {
   state.console.flush();
   if (state.platform.read_key() != Key::kEscape) return;
   if (state.platform.ask_end_run()) {

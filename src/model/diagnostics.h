@@ -23,25 +23,25 @@ struct RunEnded {
 // Every message line goes through here: writes `line` and CR LF, and records
 // `line` in the run's messages.
 // Reads options.keep_messages; changes messages.
-void write_message_line(RunState& state, std::string line);
+void write_message_line(ReadingState& state, std::string line);
 
 // When the error code is not 0, writes the file-error line: the source file
 // name, ":", the operation name, "=", the whole 80-character error text, CR LF
 // (a message line).
 // Reads error, names.source_file_name and names.operation_name.
-void write_file_error(RunState& state);
+void write_file_error(ReadingState& state);
 
 // Writes `first` exactly as given, one blank, `second` without its leading
 // white space and trailing blanks, and CR LF (a message line).
-void write_message(RunState& state, std::string_view first, std::string_view second);
+void write_message(ReadingState& state, std::string_view first, std::string_view second);
 
 // Writes "Fatal error" (no line end) as the last output, records it as the
 // last message, and ends the run with status 6.
 // Changes messages.
-[[noreturn]] void fatal_stop(RunState& state);
+[[noreturn]] void fatal_stop(ReadingState& state);
 
 // write_message(first, error text), then the fatal stop.
-[[noreturn]] void fatal_error(RunState& state, std::string_view first);
+[[noreturn]] void fatal_error(ReadingState& state, std::string_view first);
 
 // The progress line of the procedures-table record: "mod=", the procedure
 // name, a blank, the module number, a blank, the module file as stored (from
@@ -53,7 +53,7 @@ void write_progress_line(RunState& state);
 // where ending the run ends it with status 6. Without a terminal it returns
 // at once.
 // Reads the platform's keyboard only.
-void trace_pause(RunState& state);
+void trace_pause(ReadingState& state);
 
 }  // namespace quantor
 

@@ -1,9 +1,10 @@
 // The state of one run: the console and the platform, the tables, and the
 // shared variables in named parts that say who writes them (the file names,
 // the reader's state, the report's totals, the run's settings). Every
-// operation of the system works on one RunState passed by reference and says
-// in its header which parts it reads and changes; a fresh RunState is a fresh
-// run.
+// operation of the system works on the part it needs, passed by reference: a
+// reading of source lines on a ReadingState, the run's flow, scans and report
+// on the whole RunState. Each says in its header which parts it reads and
+// changes; a fresh RunState is a fresh run.
 #ifndef QUANTOR_MODEL_RUN_STATE_H_
 #define QUANTOR_MODEL_RUN_STATE_H_
 
@@ -22,13 +23,13 @@
 
 namespace quantor {
 
-struct RunState;
+struct ReadingState;
 
 // Is shown every line the line reader delivers, right after it is delivered.
 class LineWatch {
  public:
   virtual ~LineWatch() = default;
-  virtual void delivered(const RunState& state) = 0;
+  virtual void delivered(const ReadingState& state) = 0;
 };
 
 constexpr std::size_t kNameSize = 64;    // terminated texts of file names
@@ -89,6 +90,11 @@ struct ReaderState {
   // Set while the FILE analyser reads the lines of a declaration.
   bool in_file_declaration = false;
 
+  // Whether the line normalised last has a label. The normaliser writes the
+  // label as blanks, or as a word that begins with a byte other than a blank
+  // or a NUL, so its first byte tells.
+  bool labelled() const { return !label.empty() && label[0] != ' '; }
+
   // Whether the source file had no more lines: the last read delivered none.
   bool at_end_of_input() const { return end_of_input_flag == 'E'; }
 };
@@ -145,32 +151,28 @@ struct RunSettings {
   std::size_t reading_part_bytes = 0;
 };
 
-struct RunState {
-  RunState(Console& console_sink, Platform& platform_layer)
+// What a reading of source lines reads and changes: the console and the
+// platform, the file names, the line reader's state, the run's settings and
+// weights, the effort it raises and the messages it writes. The run's own
+// readings use the run state's; a reading made on a worker thread has one of
+// its own, without the tables.
+struct ReadingState {
+  ReadingState(Console& console_sink, Platform& platform_layer)
       : console(console_sink), platform(platform_layer) {}
 
   Console& console;
   Platform& platform;
   ErrorState error;
 
-  ModulesTable modules;
-  ProceduresTable procedures;
-  FilesTable files;
-
   FileNames names;
   ReaderState reader;
-  ReportTotals totals;
   RunSettings options;
-
-  // The MAP readers' count of module numbers.
-  std::int16_t module_counter = 0;
 
   // The effort: the weights assigned when processing starts, and the points
   // that the reader, the scanners and the report add up (a 32-bit sum), with
   // what raised them: every addition to the points adds to one of the parts,
   // so the parts' points add up to them until the scaling by the number of
   // files changes the points.
-  std::int32_t start_time = 0;
   std::int32_t effort_points = 0;
   EffortBreakdown effort_parts;
   EffortWeights weights;
@@ -181,10 +183,6 @@ struct RunState {
   // writes them and needs them no more.
   std::vector<std::string> messages;
 
-  // Whether every scan reads its module from the top: when asked, and in
-  // trace mode, whose pauses follow the lines as they are read.
-  bool reads_modules_plainly() const { return options.plain_module_reads || options.trace; }
-
   // Adds the parts that a reading made elsewhere added, and their points.
   void add_effort(const EffortBreakdown& added) {
     effort_parts.add(added);
@@ -193,6 +191,28 @@ struct RunState {
 
   // Token n (1-based) of the last normalised line.
   const std::string& token(std::size_t n) const { return reader.token_list[n - 1]; }
+};
+
+// The state of the run: what its readings read and change, the three tables,
+// the report's totals and the MAP readers' count.
+struct RunState : ReadingState {
+  RunState(Console& console_sink, Platform& platform_layer)
+      : ReadingState(console_sink, platform_layer) {}
+
+  ModulesTable modules;
+  ProceduresTable procedures;
+  FilesTable files;
+
+  ReportTotals totals;
+
+  // The MAP readers' count of module numbers.
+  std::int16_t module_counter = 0;
+
+  std::int32_t start_time = 0;
+
+  // Whether every scan reads its module from the top: when asked, and in
+  // trace mode, whose pauses follow the lines as they are read.
+  bool reads_modules_plainly() const { return options.plain_module_reads || options.trace; }
 };
 
 }  // namespace quantor

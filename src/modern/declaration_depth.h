@@ -21,9 +21,11 @@ class DeclarationDepth {
   void update(const ReaderState& line) {
     const std::string& token = line.token_list[0];
     if (depth_ == 0) {
-      bool labelled = !is_blank(line.label);
-      if ((labelled && (is_keyword(token, "CLASS") || is_keyword(token, "INTERFACE"))) ||
-          compare(token, "MAP") == 0) {
+      // Each keyword begins with its first letter: most lines are passed at that.
+      const char first = token.empty() ? ' ' : token[0];
+      if ((first == 'M' && compare(token, "MAP") == 0) ||
+          (first == 'C' && line.labelled() && is_keyword(token, "CLASS")) ||
+          (first == 'I' && line.labelled() && is_keyword(token, "INTERFACE"))) {
         depth_ = 1;
       }
       return;

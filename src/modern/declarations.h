@@ -12,28 +12,6 @@
 
 namespace quantor {
 
-// A module as a MODULE('...') entry names it: the module file as it is
-// stored (upper case, at most 63 characters, not padded) and the status of
-// the rows it declares (0 a source module, 97 internal, 99 no source).
-struct ModuleEntry {
-  std::string file;
-  std::int16_t status = kStatusScanned;
-};
-
-// Where a module entry stands, and so how a name without extension is taken.
-enum class EntryPlace {
-  kMap,             // in a MAP: NAME.CLW when that file opens, else no source
-  kClassAttribute,  // a CLASS's MODULE attribute: always NAME.CLW
-};
-
-// The module named by the MODULE( entry of `line` (upper case): the text
-// between the first quote after "MODULE(" and the next one (with no closing
-// quote, the rest of the line without trailing blanks). %CLAPFX%CLA gives 97;
-// an empty name, one beginning with "%" or holding a blank, or an extension
-// other than CLW, CLA or INC give 99. Reads the platform (for a name without
-// extension in a MAP) only.
-ModuleEntry module_entry(RunState& state, std::string_view line, EntryPlace place);
-
 // Requires the source file name to name the main file. Adds module row 1
 // (the main file), reads the main file's first MAP, then every source module
 // from its top to its end (the main file first, then in module-number order,
@@ -42,7 +20,15 @@ ModuleEntry module_entry(RunState& state, std::string_view line, EntryPlace plac
 // a full procedures table; adds no points.
 // Changes the modules and procedures tables, module_counter, reader, names
 // and error.
-void read_declarations(RunState& state);
+//
+// Read ahead on worker threads, a long module is read in parts; what comes
+// back tells how many parts were joined and how many modules were read again
+// in one go because their parts did not join.
+struct PartsJoined {
+  std::size_t joined = 0;
+  std::size_t read_again = 0;
+};
+PartsJoined read_declarations(RunState& state);
 
 }  // namespace quantor
 

@@ -6,32 +6,10 @@
 
 #include "model/diagnostics.h"
 #include "scan/file_analyser.h"
-#include "scan/keywords.h"
-#include "scan/normaliser.h"
 #include "text/console.h"
 #include "text/text.h"
 
 namespace quantor {
-
-std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes) {
-  std::string label;
-  TokenList tokens;
-  return find_part_starts(bytes, part_bytes, [&](std::size_t, std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    // A procedure header in column 1 that the reader delivers as it stands:
-    // no control byte, no quote, bar, comment or OMIT to look further at.
-    if (line.empty() || line[0] == ' ' || line[0] == '!' ||
-        line.find_first_of("'|!\t\x1A") != std::string_view::npos) {
-      return false;
-    }
-    std::string upper_line = upper(line);
-    if (begins_with(upper_line, "INCLUDE(") || upper_line.find("OMIT(") != std::string::npos) {
-      return false;
-    }
-    cut_line(fixed_text(upper_line.substr(0, kModernLineWidth), kRecordSize), label, tokens, 1);
-    return starts_procedure(tokens[0]) && trim(label).find('.') == std::string_view::npos;
-  });
-}
 
 // What the measuring of a module, or of one part of it, wrote and found.
 struct MeasuredPart {
@@ -57,8 +35,8 @@ namespace {
 class KeepingSink : public FileRowSink {
  public:
   explicit KeepingSink(MeasuredPart& measured) : measured_(measured) {}
-  void file_row(RunState& state) override {
-    measured_.files.push_back(MeasuredPart::FileRow{state.messages.size(), state.files.record});
+  void file_row(const ReadingState& reading, const FileRecord& row) override {
+    measured_.files.push_back(MeasuredPart::FileRow{reading.messages.size(), row});
   }
 
  private:
@@ -91,22 +69,19 @@ void append_part(MeasuredPart& measured, MeasuredPart&& next) {
   measured.effort.add(next.effort);
   measured.fatal = next.fatal;
   PartEnding& ending = measured.ending;
-  ending.opened.insert(next.ending.opened.begin(), next.ending.opened.end());
+  ending.includes.add(std::move(next.ending.includes));
   ending.local_classes.insert(next.ending.local_classes.begin(), next.ending.local_classes.end());
   ending.stopped_at = next.ending.stopped_at;
   ending.comment_block_generated = next.ending.comment_block_generated;
-  ending.once_opened = std::move(next.ending.once_opened);
   ending.methods_without_local = std::move(next.ending.methods_without_local);
   ending.first_owner = next.ending.first_owner;
 }
 
 // Whether the part `next` may be joined to `measured`: nothing it met
-// depends on what came before it (a ",ONCE" include opened before, a local
+// depends on what came before it (the include files opened before, a local
 // class declared before for one of its methods).
 bool fits_after(const MeasuredPart& measured, const MeasuredPart& next) {
-  for (const std::string& name : next.ending.once_opened) {
-    if (measured.ending.opened.count(name) != 0) return false;
-  }
+  if (!measured.ending.includes.may_be_followed_by(next.ending.includes)) return false;
   for (const std::string& name : next.ending.methods_without_local) {
     if (measured.ending.local_classes.count(name) != 0) return false;
   }
@@ -115,10 +90,11 @@ bool fits_after(const MeasuredPart& measured, const MeasuredPart& next) {
 
 }  // namespace
 
-MeasureAhead::MeasureAhead(const RunState& state, const std::vector<ModuleJob>& jobs,
-                           unsigned threads, std::size_t part_bytes)
-    : platform_(state.platform),
-      weights_(state.weights),
+MeasureAhead::MeasureAhead(Platform& platform, const EffortWeights& weights,
+                           const std::vector<ModuleJob>& jobs, unsigned threads,
+                           std::size_t part_bytes)
+    : platform_(platform),
+      weights_(weights),
       jobs_(jobs),
       part_bytes_(part_bytes == 0 ? kDefaultPartBytes : part_bytes) {
   parts_ = std::make_unique<PartsAhead<MeasuredPart>>(
@@ -129,7 +105,7 @@ MeasureAhead::MeasureAhead(const RunState& state, const std::vector<ModuleJob>& 
         std::shared_ptr<const std::string> bytes;
         if (platform_.read_shared(jobs_[job].file, bytes) != kNoError || !bytes)
           return std::vector<std::size_t>();
-        return measure_part_starts(*bytes, part_bytes_);
+        return module_part_starts(*bytes, part_bytes_);
       },
       [this](std::size_t job, std::size_t part, const std::vector<std::size_t>& starts) {
         return make(job, part, starts);
@@ -151,13 +127,13 @@ MeasuredPart MeasureAhead::make(std::size_t job, std::size_t part,
                                 const std::vector<std::size_t>& starts) {
   MeasuredPart measured;
   DiscardingConsole console;
-  RunState scratch(console, platform_);
+  ReadingState scratch(console, platform_);
   scratch.weights = weights_;
   scratch.options.keep_messages = true;
   OnceMessages once;
   once.noted = &measured.once_messages;
   KeepingSink sink(measured);
-  MeasurePart bounds{part == 0 ? 0 : starts[part - 1], starts.empty() ? nullptr : &starts};
+  ModulePart bounds{part == 0 ? 0 : starts[part - 1], starts.empty() ? nullptr : &starts};
   try {
     measured.rows = measure_module_part(scratch, jobs_[job], bounds, once, sink, measured.ending);
   } catch (const RunEnded&) {

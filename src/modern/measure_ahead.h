@@ -1,5 +1,5 @@
 // The measuring readings of Windows-era modules made ahead of the walk over
-// the rows, on the worker pool, each in a run state of its own. A reading
+// the rows, on the worker pool, each in a reading state of its own. A reading
 // depends only on the bytes of its files, the rows of its module and the
 // weights; what it writes and finds is kept and written into the run when the
 // walk reaches the module, as if the module were read then.
@@ -25,11 +25,6 @@
 
 namespace quantor {
 
-// Finds where the parts of a module file after the first start: procedure
-// headers the reader delivers as they stand, at or after every `part_bytes`
-// bytes. Empty for a file of less than two parts.
-std::vector<std::size_t> measure_part_starts(std::string_view bytes, std::size_t part_bytes);
-
 // What the measuring of a module, or of one part of it, wrote and found.
 struct MeasuredPart;
 
@@ -38,8 +33,8 @@ class MeasureAhead {
   // Starts up to `threads` workers on `jobs`, in order, a file of two parts
   // of `part_bytes` (0: 256 KiB) or more in parts. The jobs and the platform
   // must outlive this object (the weights are copied).
-  MeasureAhead(const RunState& state, const std::vector<ModuleJob>& jobs, unsigned threads,
-               std::size_t part_bytes);
+  MeasureAhead(Platform& platform, const EffortWeights& weights, const std::vector<ModuleJob>& jobs,
+               unsigned threads, std::size_t part_bytes);
   ~MeasureAhead();
 
   MeasureAhead(const MeasureAhead&) = delete;

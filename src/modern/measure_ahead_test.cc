@@ -17,7 +17,7 @@
 namespace quantor {
 namespace {
 
-TEST(MeasurePartStarts, EachStartIsAProcedureHeaderDeliveredAsItStands) {
+TEST(ModulePartStarts, EachStartIsAProcedureHeaderDeliveredAsItStands) {
   // With parts of 16 bytes the first start is looked for from byte 15 on.
   const std::string text =
       "Main PROCEDURE\r\n"           // 0
@@ -30,9 +30,17 @@ TEST(MeasurePartStarts, EachStartIsAProcedureHeaderDeliveredAsItStands) {
       "  X = 1\n"                    // 126
       "U FUNCTION(LONG)\n"           // 134: the second (looked for from 129 on); less
       "V PROCEDURE\n";               // 151: than two parts follow it, so no third
-  EXPECT_EQ(measure_part_starts(text, 16), (std::vector<std::size_t>{114, 134}));
-  EXPECT_TRUE(measure_part_starts(text, text.size() / 2 + 1).empty());
-  EXPECT_TRUE(measure_part_starts(text, 0).empty());
+  EXPECT_EQ(module_part_starts(text, 16), (std::vector<std::size_t>{114, 134}));
+  EXPECT_TRUE(module_part_starts(text, text.size() / 2 + 1).empty());
+  EXPECT_TRUE(module_part_starts(text, 0).empty());
+
+  // A file that names INCLUDE as often as a reading opens include files at
+  // most is read in one go: its parts would not join where the limit is met.
+  std::string includes;
+  for (int i = 0; i < 999; ++i)
+    includes += "  include('I.INC')\n";
+  EXPECT_FALSE(module_part_starts(text + includes, 16).empty());
+  EXPECT_TRUE(module_part_starts(text + includes + "  Include('I.INC')\n", 16).empty());
 }
 
 // A module of many procedures measured in parts of a few bytes: the parts
@@ -59,7 +67,7 @@ class MeasureAheadJoins : public ::testing::Test {
       OnceMessages once;
       std::vector<RowOutcome> outcomes;
       if (ahead == 1) {
-        MeasureAhead parts(state, jobs, 2, 16);
+        MeasureAhead parts(state.platform, state.weights, jobs, 2, 16);
         for (std::size_t i = 0; i < jobs.size(); ++i) {
           std::vector<RowOutcome> more = parts.measure(state, i, once);
           outcomes.insert(outcomes.end(), more.begin(), more.end());
@@ -67,7 +75,7 @@ class MeasureAheadJoins : public ::testing::Test {
         again = parts.read_again();
         joined_ = parts.joined();
       } else {
-        FilesTableSink table;
+        FilesTableSink table(state);
         for (const ModuleJob& job : jobs) {
           std::vector<RowOutcome> more = measure_module(state, job, once, table);
           outcomes.insert(outcomes.end(), more.begin(), more.end());

@@ -21,6 +21,36 @@ namespace {
 
 constexpr char kGeneratorPhrase[] = "GENERATED FROM PROCEDURE TEMPLATE";
 
+// Whether `line` (upper case) holds a word that matters to a line outside
+// every extent at depth 0: PROCED or FUNCTI (a header, and the generator's
+// phrase), CODE, FILE, MAP, CLASS or INTERFACE. One pass, each word looked
+// for where its first letter stands.
+bool holds_words_outside_extents(std::string_view line) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const std::string_view from = line.substr(at);
+    switch (line[at]) {
+      case 'P':
+        if (begins_with(from, "PROCED")) return true;
+        break;
+      case 'F':
+        if (begins_with(from, "FUNCTI") || begins_with(from, "FILE")) return true;
+        break;
+      case 'C':
+        if (begins_with(from, "CODE") || begins_with(from, "CLASS")) return true;
+        break;
+      case 'M':
+        if (begins_with(from, "MAP")) return true;
+        break;
+      case 'I':
+        if (begins_with(from, "INTERFACE")) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 // What the reading gathers for one row of the module.
 struct RowTally {
   RowFigures figures;
@@ -33,8 +63,8 @@ struct RowTally {
 // owner.
 class ModuleMeasuring : public DeclarationLines {
  public:
-  ModuleMeasuring(RunState& state, const ModuleJob& job, OnceMessages& once, FileRowSink& files,
-                  const MeasurePart& part = {}, PartEnding* ending = nullptr)
+  ModuleMeasuring(ReadingState& state, const ModuleJob& job, OnceMessages& once, FileRowSink& files,
+                  const ModulePart& part = {}, PartEnding* ending = nullptr)
       : state_(state),
         job_(job),
         reader_(state, &once),
@@ -55,7 +85,13 @@ class ModuleMeasuring : public DeclarationLines {
     }
     reader_.seek_source(part_.start);
     while (read_line()) {
-      if (is_blank(current_text(state_))) continue;
+      if (line_blank_) continue;
+      if (changes_only_comment_block()) {
+        // What examine_line() does with such a line.
+        hand_over_pending();
+        if (!cuts_to_comment(state_.reader.current_line)) comment_block_generated_ = false;
+        continue;
+      }
       normalise_line(state_, 1);
       // Token 2 counts only where a closer may close two structures.
       if (!state_.options.trace && depth_.value() >= 2 && is_closer(state_.token(1))) {
@@ -80,9 +116,21 @@ class ModuleMeasuring : public DeclarationLines {
     return outcomes;
   }
 
+  // Whether the line just read (not blank) can change nothing but whether the
+  // comment block above the next header holds the generator's phrase: it
+  // stands outside every extent at depth 0 and holds none of the words that
+  // start an extent (a header, the CODE line), a FILE declaration or a
+  // structure, nor so the phrase. Such a line is not cut into tokens; in trace
+  // mode, or when lines are read plainly, every line is.
+  bool changes_only_comment_block() const {
+    if (state_.options.trace || state_.options.plain_lines) return false;
+    if (owners_.in_extent() || depth_.value() != 0) return false;
+    return !holds_words_outside_extents(line_text_);
+  }
+
   // The FILE analyser's lines: they belong to the current extent.
-  bool next(RunState&) override { return read_line(); }
-  void count(RunState&) override {
+  bool next(ReadingState&) override { return read_line(); }
+  void count(ReadingState&) override {
     if (owners_.owner()) count_line(RuleSet::kModern, state_.reader, owned().figures);
   }
 
@@ -96,7 +144,7 @@ class ModuleMeasuring : public DeclarationLines {
     if (!stops_.active() || !reader_.delivered_as_read() || depth_.value() != 0) return false;
     std::optional<std::size_t> part = stops_.part_at(reader_.line_start());
     if (!part) return false;
-    if (is_blank(state_.reader.label) || !starts_procedure(state_.token(1))) return false;
+    if (!state_.reader.labelled() || !starts_procedure(state_.token(1))) return false;
     if (trim(state_.reader.label).find('.') != std::string_view::npos) return false;
     stops_.stop_at(*part);
     return true;
@@ -106,8 +154,7 @@ class ModuleMeasuring : public DeclarationLines {
     PartEnding& e = *ending_;
     e.stopped_at = stops_.stopped_at();
     e.comment_block_generated = comment_block_generated_;
-    e.opened = reader_.opened();
-    e.once_opened = reader_.once_opened();
+    e.includes = reader_.includes();
     for (std::string& name : owners_.local_class_names())
       e.local_classes.insert(std::move(name));
     e.methods_without_local = owners_.methods_without_local();
@@ -122,7 +169,9 @@ class ModuleMeasuring : public DeclarationLines {
     bool delivered = reader_.next_line();
     pending_includes_ = reader_.includes_opened();
     pending_generated_block_ = reader_.skipped_generated();
-    if (!delivered || is_blank(current_text(state_)) || in_analyser_) hand_over_pending();
+    line_text_ = delivered ? current_text(state_) : std::string_view();
+    line_blank_ = delivered && is_blank(line_text_);
+    if (!delivered || line_blank_ || in_analyser_) hand_over_pending();
     return delivered;
   }
 
@@ -138,7 +187,7 @@ class ModuleMeasuring : public DeclarationLines {
 
   void examine_line() {
     const std::string& token = state_.token(1);
-    const bool labelled = !is_blank(state_.reader.label);
+    const bool labelled = state_.reader.labelled();
     const std::string label = labelled ? std::string(trim(state_.reader.label)) : std::string();
     const int depth = depth_.value();
     if (depth == 0 && start_extent(token, label, labelled)) {
@@ -185,23 +234,24 @@ class ModuleMeasuring : public DeclarationLines {
   }
 
   bool holds_generator_phrase() const {
-    return current_text(state_).find(kGeneratorPhrase) != std::string_view::npos;
+    return line_text_.find(kGeneratorPhrase) != std::string_view::npos;
   }
 
   // Reads the FILE declaration of the current line into a files-table row;
   // its lines count for the owner of the extent, if any.
   void analyse_file() {
     in_analyser_ = true;
-    read_file_declaration(state_, *this, RuleSet::kModern);
+    read_file_declaration(state_, file_, *this, RuleSet::kModern);
     in_analyser_ = false;
-    files_.file_row(state_);
+    files_.file_row(state_, file_);
   }
 
-  RunState& state_;
+  ReadingState& state_;
   const ModuleJob& job_;
   ModernReader reader_;
   FileRowSink& files_;
-  const MeasurePart part_;
+  FileRecord file_;  // the FILE declaration read last
+  const ModulePart part_;
   PartStops stops_;
   PartEnding* ending_;
   ExtentOwners owners_;
@@ -210,14 +260,19 @@ class ModuleMeasuring : public DeclarationLines {
   std::int16_t block_lines_ = 0;          // of the embedded block open in the current extent
   bool comment_block_generated_ = false;  // the comment block above holds the generator's phrase
   bool in_analyser_ = false;
+  // The line read last without its trailing blanks (a view of the current
+  // line), and whether it is blank.
+  std::string_view line_text_;
+  bool line_blank_ = false;
   int pending_includes_ = 0;
   bool pending_generated_block_ = false;
 };
 
 }  // namespace
 
-void FilesTableSink::file_row(RunState& state) {
-  add_file_row(state);
+void FilesTableSink::file_row(const ReadingState&, const FileRecord& row) {
+  state_.files.record = row;
+  add_file_row(state_);
 }
 
 std::vector<ModuleJob> module_jobs(const RunState& state) {
@@ -239,13 +294,13 @@ std::vector<ModuleJob> module_jobs(const RunState& state) {
   return jobs;
 }
 
-std::vector<RowOutcome> measure_module(RunState& state, const ModuleJob& job, OnceMessages& once,
-                                       FileRowSink& files) {
+std::vector<RowOutcome> measure_module(ReadingState& state, const ModuleJob& job,
+                                       OnceMessages& once, FileRowSink& files) {
   return ModuleMeasuring(state, job, once, files).measure();
 }
 
-std::vector<RowOutcome> measure_module_part(RunState& state, const ModuleJob& job,
-                                            const MeasurePart& part, OnceMessages& once,
+std::vector<RowOutcome> measure_module_part(ReadingState& state, const ModuleJob& job,
+                                            const ModulePart& part, OnceMessages& once,
                                             FileRowSink& files, PartEnding& ending) {
   return ModuleMeasuring(state, job, once, files, part, &ending).measure();
 }

@@ -35,27 +35,23 @@ struct ModuleJob {
 // status-0 row, in the order of the first such row. Reads the tables only.
 std::vector<ModuleJob> module_jobs(const RunState& state);
 
-// Where a reading hands each labelled FILE declaration it read (in the
-// files-table record).
+// Where a reading hands each labelled FILE declaration it read, as `row`,
+// with the state of the reading that read it.
 class FileRowSink {
  public:
   virtual ~FileRowSink() = default;
-  virtual void file_row(RunState& state) = 0;
+  virtual void file_row(const ReadingState& reading, const FileRecord& row) = 0;
 };
 
 // The run's own files table takes each row at once (a full table is a fatal
 // stop).
 class FilesTableSink : public FileRowSink {
  public:
-  void file_row(RunState& state) override;
-};
+  explicit FilesTableSink(RunState& state) : state_(state) {}
+  void file_row(const ReadingState& reading, const FileRecord& row) override;
 
-// A part of a module file read on its own: from a procedure header at
-// `start` (the file's top for the first part) to the next of `next_starts`
-// that the reading reaches as a part read from there would have begun.
-struct MeasurePart {
-  std::size_t start = 0;
-  const std::vector<std::size_t>* next_starts = nullptr;  // ascending; null: to the end
+ private:
+  RunState& state_;
 };
 
 // What a part's reading tells about the state it began in and ended in, so
@@ -64,9 +60,8 @@ struct MeasurePart {
 struct PartEnding {
   // The index in next_starts of the start where the reading stopped, if it did.
   std::optional<std::size_t> stopped_at;
-  bool comment_block_generated = false;    // the comment block above that start holds the phrase
-  std::unordered_set<std::string> opened;  // include files opened
-  std::vector<std::string> once_opened;    // ",ONCE" includes opened for the first time
+  bool comment_block_generated = false;  // the comment block above that start holds the phrase
+  PartIncludes includes;                 // the include files opened
   std::unordered_set<std::string> local_classes;   // names of the local classes declared
   std::vector<std::string> methods_without_local;  // classes of methods no local class owned
   std::optional<std::size_t> first_owner;  // the row position of the first extent, if it has one
@@ -81,15 +76,15 @@ struct PartEnding {
 // message of `once` the first time its key meets it. In trace mode every
 // non-blank line is shown as it is cut.
 // Reads the platform and weights; changes reader, names, effort_points,
-// messages, error and the files-table record.
-std::vector<RowOutcome> measure_module(RunState& state, const ModuleJob& job, OnceMessages& once,
-                                       FileRowSink& files);
+// messages and error.
+std::vector<RowOutcome> measure_module(ReadingState& state, const ModuleJob& job,
+                                       OnceMessages& once, FileRowSink& files);
 
 // The same for one part of the module file (the rows that no extent of the
 // part measured have status 98 too); `ending` tells how the part began and
 // ended.
-std::vector<RowOutcome> measure_module_part(RunState& state, const ModuleJob& job,
-                                            const MeasurePart& part, OnceMessages& once,
+std::vector<RowOutcome> measure_module_part(ReadingState& state, const ModuleJob& job,
+                                            const ModulePart& part, OnceMessages& once,
                                             FileRowSink& files, PartEnding& ending);
 
 }  // namespace quantor

@@ -5,6 +5,9 @@
 
 #include "model/diagnostics.h"
 #include "scan/code_part.h"
+#include "scan/keywords.h"
+#include "scan/normaliser.h"
+#include "text/parts_ahead.h"
 #include "text/text.h"
 
 namespace quantor {
@@ -34,7 +37,21 @@ std::string include_name(std::string_view line) {
   return std::string(name.substr(0, kIncludeNameWidth));
 }
 
-ModernReader::ModernReader(RunState& state, OnceMessages* once) : state_(state), once_(once) {}
+bool PartIncludes::may_be_followed_by(const PartIncludes& later) const {
+  if (opens + later.opens >= kMaxIncludesPerReading) return false;
+  for (const std::string& name : later.once_opened) {
+    if (opened.count(name) != 0) return false;
+  }
+  return true;
+}
+
+void PartIncludes::add(PartIncludes&& later) {
+  opened.insert(later.opened.begin(), later.opened.end());
+  once_opened = std::move(later.once_opened);
+  opens += later.opens;
+}
+
+ModernReader::ModernReader(ReadingState& state, OnceMessages* once) : state_(state), once_(once) {}
 
 std::int16_t ModernReader::open(const std::string& name) {
   files_.clear();
@@ -144,13 +161,15 @@ void ModernReader::follow_include(const std::string& line, std::size_t file, std
   if (once) once_opened_.push_back(name);
   opened_.insert(name);
   ++includes_in_reading_;
-  file_names_.resize(files_.size());
-  file_names_.push_back(name);
-  files_.push_back(std::move(include));
   ++includes_opened_;
   if (measuring()) {
     raise_effort(state_.effort_points, state_.effort_parts.includes, state_.weights.include_weight);
   }
+  // Every line goes through the reader when lines are read plainly.
+  if (pass_over_ && !state_.options.plain_lines && pass_over_(name, include.bytes())) return;
+  file_names_.resize(files_.size());
+  file_names_.push_back(name);
+  files_.push_back(std::move(include));
 }
 
 // Skips the block opened by the OMIT( at `omit` of `line` up to the line that
@@ -177,13 +196,22 @@ bool ModernReader::skip_omitted_block(std::string& line, std::size_t omit) {
 }
 
 void ModernReader::fill_current_line() {
-  const std::string& line = line_;
-  std::size_t n = std::min(line.size(), kModernLineWidth);
+  if (!line_in_record_) put_in_current_line(line_, false);
+}
+
+// Puts the first 255 characters of `text`, upper-cased when asked, in the
+// reader's current line, blank beyond them.
+void ModernReader::put_in_current_line(std::string_view text, bool upper_case_it) {
+  std::size_t n = std::min(text.size(), kModernLineWidth);
   std::string& current = state_.reader.current_line;
   if (current.size() != kRecordSize) current.assign(kRecordSize, ' ');
   // Beyond the line delivered before, the record is blank already.
   std::size_t before = std::min(state_.reader.current_line_end, kRecordSize);
-  current.replace(0, n, line, 0, n);
+  if (upper_case_it) {
+    upper_copy(text.substr(0, n), current.data());
+  } else {
+    text.copy(current.data(), n);
+  }
   if (before > n)
     std::fill(current.begin() + static_cast<std::ptrdiff_t>(n),
               current.begin() + static_cast<std::ptrdiff_t>(before), ' ');
@@ -224,9 +252,16 @@ bool ModernReader::next_plain_line(bool fill) {
   last_read_file_ = files_.size() - 1;
   last_read_position_ = file.position();
   file.take(plain);
+  delivered_as_read_ = files_.size() == 1;
+  if (fill && text.size() <= kModernLineWidth) {
+    // The whole line fits the current line: it is upper-cased straight into it.
+    put_in_current_line(text, true);
+    line_in_record_ = true;
+    return true;
+  }
   line_.resize(text.size());
   upper_copy(text, line_.data());
-  delivered_as_read_ = files_.size() == 1;
+  line_in_record_ = false;
   if (fill) fill_current_line();
   return true;
 }
@@ -252,9 +287,53 @@ bool ModernReader::next_line(bool fill) {
     if (omit != std::string::npos && !skip_omitted_block(line, omit)) return false;
     delivered_as_read_ = from_source && physical_reads_ == 1 && files_.size() == 1;
     line_.swap(line);
+    line_in_record_ = false;
     if (fill) fill_current_line();
     return true;
   }
+}
+
+namespace {
+
+// Whether at least `times` lines of `bytes` begin with INCLUDE after their
+// blanks, in any letter case: as many INCLUDE statements may follow.
+bool holds_includes(std::string_view bytes, std::size_t times) {
+  std::size_t seen = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view from_first = skip_white_space(bytes.substr(start, end - start));
+    if (equals_in_capitals(from_first.substr(0, 7), "INCLUDE") && ++seen >= times) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::size_t> module_part_starts(std::string_view bytes, std::size_t part_bytes) {
+  // The parts of a file that opens as many include files as one reading
+  // opens at most would not join at the part where that limit is reached;
+  // a file with as many INCLUDE statements of its own is read in one go.
+  if (part_bytes == 0 || bytes.size() < 2 * part_bytes) return {};  // one part
+  if (holds_includes(bytes, kMaxIncludesPerReading)) return {};
+  std::string label;
+  TokenList tokens;
+  return find_part_starts(bytes, part_bytes, [&](std::size_t, std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A procedure header in column 1 that the reader delivers as it stands:
+    // no control byte, no quote, bar, comment or OMIT to look further at.
+    if (line.empty() || line[0] == ' ' || line[0] == '!' ||
+        line.find_first_of("'|!\t\x1A") != std::string_view::npos) {
+      return false;
+    }
+    std::string upper_line = upper(line);
+    if (begins_with(upper_line, "INCLUDE(") || upper_line.find("OMIT(") != std::string::npos) {
+      return false;
+    }
+    cut_line(fixed_text(upper_line.substr(0, kModernLineWidth), kRecordSize), label, tokens, 1);
+    return starts_procedure(tokens[0]) && trim(label).find('.') == std::string_view::npos;
+  });
 }
 
 }  // namespace quantor

@@ -6,6 +6,7 @@
 #ifndef QUANTOR_MODERN_MODERN_READER_H_
 #define QUANTOR_MODERN_MODERN_READER_H_
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -52,12 +53,50 @@ struct OnceMessages {
   std::vector<std::pair<std::size_t, std::string>>* noted = nullptr;
 };
 
+// A part of a module file read on its own: from a procedure header at
+// `start` (the file's top for the first part) to the next of `next_starts`
+// that the reading reaches as a part read from there would have begun.
+struct ModulePart {
+  std::size_t start = 0;
+  const std::vector<std::size_t>* next_starts = nullptr;  // ascending; null: to the end
+};
+
+// Finds where the parts of a module file after the first start: procedure
+// headers the reader delivers as they stand, at or after every `part_bytes`
+// bytes. Empty for a file of less than two parts, and for one with as many
+// INCLUDE statements as one reading opens include files at most.
+std::vector<std::size_t> module_part_starts(std::string_view bytes, std::size_t part_bytes);
+
+// The include files that the reading of a part of a file opened, so that
+// two parts are joined only where the reading from the top would have
+// opened the same.
+struct PartIncludes {
+  std::unordered_set<std::string> opened;  // the names opened, upper-cased
+  std::vector<std::string> once_opened;    // ",ONCE" includes opened for the first time
+  std::size_t opens = 0;                   // the opens, of the same files or not
+
+  // Whether a part that opened `later` may follow the parts that opened
+  // these: it opened no ",ONCE" include that these opened (the reading from
+  // the top skips it), and together they opened fewer include files than a
+  // reading opens at most (neither part refused one, nor would the reading
+  // from the top have).
+  bool may_be_followed_by(const PartIncludes& later) const;
+  // Adds what the part after these opened.
+  void add(PartIncludes&& later);
+};
+
 class ModernReader {
  public:
   // A measuring reader writes its messages, adds 7 effort points per include
   // file it opens and writes each message of `once` the first time its key
   // meets it; a declarations reader (`once` null) writes and adds nothing.
-  ModernReader(RunState& state, OnceMessages* once);
+  ModernReader(ReadingState& state, OnceMessages* once);
+
+  // Asked of each include file just opened, with its name and bytes: true
+  // when none of its lines can matter to the caller, which then never sees
+  // them; the file counts as opened and read. Null: every file is read.
+  using PassOver = std::function<bool(const std::string& name, std::string_view bytes)>;
+  void pass_over_includes(PassOver pass_over) { pass_over_ = std::move(pass_over); }
 
   // Opens `name` as the source file of a new reading (no include file open).
   // Returns 0 or the error code of the failed open (also in the error state).
@@ -75,8 +114,12 @@ class ModernReader {
   // Puts the first 255 characters of line() in the reader's current line.
   void fill_current_line();
 
-  // The line delivered last, whole.
-  const std::string& line() const { return line_; }
+  // The line delivered last, whole: a plain line of at most 255 characters
+  // delivered into the current line is read from there (it was not copied).
+  std::string_view line() const {
+    if (!line_in_record_) return line_;
+    return std::string_view(state_.reader.current_line).substr(0, state_.reader.current_line_end);
+  }
   // Whether the line delivered last is one physical line of the source file
   // itself, starting at line_start(), with nothing opened, joined or skipped
   // on the way.
@@ -95,11 +138,11 @@ class ModernReader {
     return files_.empty() ? std::string_view()
                           : files_.front().bytes().substr(files_.front().position());
   }
-  // The include files opened in this reading, upper-cased.
-  const std::unordered_set<std::string>& opened() const { return opened_; }
-  // The ",ONCE" includes opened in this reading whose name it had not opened
-  // before: a reading that began after their first open would skip them.
-  const std::vector<std::string>& once_opened() const { return once_opened_; }
+  // The include files opened in this reading. Its ",ONCE" includes opened
+  // for the first time are those a reading that began after them would skip.
+  PartIncludes includes() const {
+    return PartIncludes{opened_, once_opened_, includes_in_reading_};
+  }
   // Include files opened (with success) during the last call.
   int includes_opened() const { return includes_opened_; }
   // Whether the last call skipped an omitted line holding "!GENERATED PROCEDURE".
@@ -115,9 +158,11 @@ class ModernReader {
   void write_once(std::string key, std::string_view first, std::string_view second);
   bool skip_omitted_block(std::string& line, std::size_t omit);
   void write_line_message(std::string_view first, std::string_view line);
+  void put_in_current_line(std::string_view text, bool upper_case_it);
 
-  RunState& state_;
+  ReadingState& state_;
   OnceMessages* once_;
+  PassOver pass_over_;
   std::vector<TextFile> files_;  // the source file, then the open include files
   // The upper-cased names of files_; beyond files_.size(), those of include
   // files that ended, until the next INCLUDE.
@@ -127,8 +172,9 @@ class ModernReader {
   std::size_t last_read_file_ = 0;          // the file of the last physical line read
   std::size_t last_read_position_ = 0;      // and where in it the line began
   std::string line_;
-  std::string scratch_;    // the line being read, whose buffer is kept from call to call
-  ErrorState read_error_;  // of the reads, which end a file whatever their error
+  bool line_in_record_ = false;  // the line delivered last is in the current line only
+  std::string scratch_;          // the line being read, whose buffer is kept from call to call
+  ErrorState read_error_;        // of the reads, which end a file whatever their error
   int includes_opened_ = 0;
   bool skipped_generated_ = false;
   bool delivered_as_read_ = false;

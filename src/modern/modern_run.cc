@@ -25,7 +25,8 @@ bool ModernRun::read_declarations(RunState& state) {
   for (std::size_t i = 0; i < jobs_.size(); ++i)
     job_of_module_.emplace(jobs_[i].module_number, i);
   if (!state.reads_modules_plainly() && state.options.reading_threads >= 2) {
-    ahead_ = std::make_unique<MeasureAhead>(state, jobs_, state.options.reading_threads,
+    ahead_ = std::make_unique<MeasureAhead>(state.platform, state.weights, jobs_,
+                                            state.options.reading_threads,
                                             state.options.reading_part_bytes);
   }
   return opened;
@@ -43,7 +44,7 @@ RowOutcome ModernRun::measure_row(RunState& state, std::size_t position) {
   if (ahead_) {
     outcomes = ahead_->measure(state, job, once_);
   } else {
-    FilesTableSink files;
+    FilesTableSink files(state);
     outcomes = measure_module(state, jobs_[job], once_, files);
   }
   RowOutcome mine;

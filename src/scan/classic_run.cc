@@ -26,7 +26,7 @@ void read_global_data(RunState& state) {
     if (is_code_line(state.reader.current_line)) return;
     if (is_blank(substring(state.reader.current_line, 1, 1))) continue;
     normalise_line(state);
-    bool labelled = !is_blank(state.reader.label);
+    bool labelled = state.reader.labelled();
     const std::string& token = state.token(1);
     if (labelled && (begins_with(token, "PROCE") || begins_with(token, "FUNCT"))) return;
     if (labelled && begins_with(token, "FILE,")) analyse_file_declaration(state);

@@ -27,29 +27,33 @@ std::string driver_name(std::string_view line) {
 // file, counted by the line counter.
 class ClassicLines : public DeclarationLines {
  public:
-  bool next(RunState& state) override {
+  explicit ClassicLines(RowFigures& figures) : figures_(figures) {}
+  bool next(ReadingState& state) override {
     if (state.reader.source_file.at_end(state.error)) return false;
     next_line(state);
     return !state.reader.at_end_of_input();
   }
-  void count(RunState& state) override { count_procedure_line(state); }
+  void count(ReadingState& state) override { count_procedure_line(state.reader, figures_); }
+
+ private:
+  RowFigures& figures_;
 };
 
 }  // namespace
 
-void read_file_declaration(RunState& state) {
-  ClassicLines lines;
-  read_file_declaration(state, lines, RuleSet::kClassic);
+void read_file_declaration(ReadingState& state, FileRecord& file, RowFigures& figures) {
+  ClassicLines lines(figures);
+  read_file_declaration(state, file, lines, RuleSet::kClassic);
 }
 
-void read_file_declaration(RunState& state, DeclarationLines& lines, RuleSet rules) {
+void read_file_declaration(ReadingState& state, FileRecord& file, DeclarationLines& lines,
+                           RuleSet rules) {
   struct InDeclaration {
-    explicit InDeclaration(RunState& s) : state(s) { state.reader.in_file_declaration = true; }
-    ~InDeclaration() { state.reader.in_file_declaration = false; }
-    RunState& state;
-  } in_declaration(state);
-  state.files.clear_record();
-  FileRecord& file = state.files.record;
+    explicit InDeclaration(ReaderState& r) : reader(r) { reader.in_file_declaration = true; }
+    ~InDeclaration() { reader.in_file_declaration = false; }
+    ReaderState& reader;
+  } in_declaration(state.reader);
+  file = FileRecord{};
   std::uint8_t depth = 2;
   bool in_record = false;
   file.file_label = terminated_text(state.reader.label, kFileLabelSize);
@@ -101,7 +105,7 @@ void add_file_row(RunState& state) {
 }
 
 void analyse_file_declaration(RunState& state) {
-  read_file_declaration(state);
+  read_file_declaration(state, state.files.record, state.procedures.record.figures);
   add_file_row(state);
 }
 

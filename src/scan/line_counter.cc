@@ -62,7 +62,7 @@ CountedStatement count_statement_by(const ReaderState& reader, const EffortWeigh
   if (kRules == RuleSet::kModern && compare(token, "!") == 0) {
     from_first = skip_white_space(reader.current_line);
   }
-  const bool labelled = !is_blank(reader.label);
+  const bool labelled = reader.labelled();
   if (begins_with(token, "ENDEMBED ") || begins_with(from_first, "! END OF \"")) {
     counted.long_block = block_lines > 20;
     std::int16_t weight = counted.long_block ? weights.line_weight : weights.short_embed_weight;
@@ -108,10 +108,9 @@ void add_block_effort(std::int32_t& total, EffortBreakdown& parts,
   raise_effort(total, part, counted.block_effort, 1, counted.block_lines);
 }
 
-void count_procedure_line(RunState& state) {
-  RowFigures& figures = state.procedures.record.figures;
-  if (state.reader.include_flag == 'O') add32(figures.include_count, 1);
-  count_line(RuleSet::kClassic, state.reader, figures);
+void count_procedure_line(const ReaderState& reader, RowFigures& figures) {
+  if (reader.include_flag == 'O') add32(figures.include_count, 1);
+  count_line(RuleSet::kClassic, reader, figures);
 }
 
 }  // namespace quantor

@@ -44,11 +44,10 @@ CountedStatement count_statement(RuleSet rules, const ReaderState& reader,
                                  const EffortWeights& weights, RowFigures& figures,
                                  std::int16_t& block_lines);
 
-// The classic count of a line for the procedures-table record: the include
-// count when the line is the first of a just-opened include file, then
-// count_line().
-// Reads reader; changes the procedures-table record.
-void count_procedure_line(RunState& state);
+// The classic count of a line for the row whose figures are `figures`: the
+// include count when the line is the first of a just-opened include file,
+// then count_line().
+void count_procedure_line(const ReaderState& reader, RowFigures& figures);
 
 }  // namespace quantor
 

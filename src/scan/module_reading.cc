@@ -39,7 +39,7 @@ class HeaderWatch : public LineWatch {
         stops_(bounds.next, bounds.start),
         line_start_(bounds.start) {}
 
-  void delivered(const RunState& state) override {
+  void delivered(const ReadingState& state) override {
     fresh_ = nullptr;
     const std::string& line = state.reader.current_line;
     if (stops_.active() && at_next_part(state)) return;
@@ -69,11 +69,11 @@ class HeaderWatch : public LineWatch {
   std::optional<std::size_t> stopped_at() const { return stops_.stopped_at(); }
 
   // The effort the reader has added (that of the counts' embedded blocks left out).
-  EffortBreakdown reader_parts(const RunState& state) const {
+  EffortBreakdown reader_parts(const ReadingState& state) const {
     return state.effort_parts.since(embed_parts_);
   }
 
-  ReadingMark mark_here(const RunState& state) const {
+  ReadingMark mark_here(const ReadingState& state) const {
     ReadingMark mark;
     mark.output_end = console_.text().size();
     mark.messages_end = state.messages.size();
@@ -91,7 +91,7 @@ class HeaderWatch : public LineWatch {
   // starts, with nothing written or marked on the way (a part that starts
   // there writes that itself), outside a FILE declaration, and a header.
   // Moves on what the next line is compared with.
-  bool at_next_part(const RunState& state) {
+  bool at_next_part(const ReadingState& state) {
     std::size_t started = line_start_;
     std::size_t output_before = output_seen_;
     EffortBreakdown points_before = points_seen_;
@@ -131,7 +131,7 @@ class HeaderWatch : public LineWatch {
 };
 
 // Reads one part of a module file (the whole file when the part starts at its
-// top and no later part is given), in a run state of its own whose console
+// top and no later part is given), in a reading state of its own whose console
 // keeps what the reader writes, and counts every procedure whose header it
 // meets outside another count.
 class PartReader {
@@ -183,20 +183,20 @@ class PartReader {
 
   // Counts the procedure whose header was delivered last into its mark.
   void count_from_header() {
-    scratch_.procedures.record = ProcedureRecord{};
-    scratch_.procedures.record.figures.screen_mark = 'N';
-    scratch_.procedures.record.figures.report_mark = 'N';
+    figures_ = RowFigures{};
+    figures_.screen_mark = 'N';
+    figures_.report_mark = 'N';
     parts_before_ = scratch_.effort_parts;
     files_.clear();
-    count_procedure(scratch_, embed_parts_, [this](const RunState&) { keep_file_row(); });
+    count_procedure(scratch_, {figures_, file_}, embed_parts_, [this] { keep_file_row(); });
     counting_->counted = counted_here();
   }
 
   // Keeps the files-table row of the declaration just read, with how far the
   // count had come.
   void keep_file_row() {
-    files_.push_back(CountedFile{scratch_.files.record, parts_added(), console_.text().size(),
-                                 scratch_.messages.size()});
+    files_.push_back(
+        CountedFile{file_, parts_added(), console_.text().size(), scratch_.messages.size()});
   }
 
   // The reading ended in a fatal stop: so does the count under way, if any.
@@ -213,7 +213,7 @@ class PartReader {
     CountedProcedure counted;
     counted.files = std::move(files_);
     files_.clear();
-    counted.counters = scratch_.procedures.record.figures;
+    counted.counters = figures_;
     counted.parts_added = parts_added();
     counted.output_end = console_.text().size();
     counted.messages_end = scratch_.messages.size();
@@ -223,7 +223,11 @@ class PartReader {
 
   std::unique_ptr<ModuleReading> reading_;
   StringConsole console_;
-  RunState scratch_;
+  // The reading's own state, and the figures and FILE declaration that the
+  // count under way writes.
+  ReadingState scratch_;
+  RowFigures figures_;
+  FileRecord file_;
   // What the counts added for embedded blocks, which a scan from the top
   // would not have added on its way to a header.
   EffortBreakdown embed_parts_;

@@ -106,7 +106,7 @@ struct ReadingPart {
   std::optional<std::size_t> stopped_at;
 };
 
-// Reads the file from `bounds.start` on, in a run state of its own whose
+// Reads the file from `bounds.start` on, in a reading state of its own whose
 // console keeps what the reader writes, and counts the procedures whose
 // headers it meets outside another count. Null when the file does not open.
 ReadingPart read_part(const ReadingInputs& inputs, const std::string& file_name,

@@ -72,7 +72,8 @@ RowOutcome scan_procedure(RunState& state, ModuleReadings& readings) {
     return RowOutcome{kStatusLabelNotFound, row.figures};
   }
   EffortBreakdown embed_parts;  // the scan's own count: not needed apart
-  count_procedure(state, embed_parts, add_file_row);
+  count_procedure(state, {row.figures, state.files.record}, embed_parts,
+                  [&state] { add_file_row(state); });
   row.figures.generated_mark = state.reader.generated_flag;
   close_source_file(state);
   return RowOutcome{kStatusScanned, row.figures};

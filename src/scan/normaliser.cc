@@ -50,6 +50,20 @@ void set_label(std::string& label, std::string_view value) {
   std::memset(label.data() + value.size(), ' ', kLabelWidth - value.size());
 }
 
+// The label of `text` as the cut finds it (empty when the line has none:
+// it begins with a blank, a NUL or "!"), and the text its tokens are cut from.
+struct LabelSplit {
+  std::string_view label;
+  std::string_view rest;
+};
+
+LabelSplit split_label(std::string_view text) {
+  if (text.empty() || is_blank_char(text[0]) || text[0] == '!') return {{}, text};
+  std::size_t blank = text.find(' ');
+  return {text.substr(0, std::min(blank, kLabelWidth)),
+          blank == std::string_view::npos ? text : text.substr(blank)};
+}
+
 }  // namespace
 
 int cut_line(std::string_view text, std::string& label, TokenList& tokens, int wanted) {
@@ -58,14 +72,9 @@ int cut_line(std::string_view text, std::string& label, TokenList& tokens, int w
   }
 
   // Label, and the text the work copy is made from.
-  std::string_view rest = text;
-  if (text.empty() || is_blank_char(text[0]) || text[0] == '!') {
-    set_label(label, {});
-  } else {
-    std::size_t blank = text.find(' ');
-    set_label(label, text.substr(0, std::min(blank, kLabelWidth)));
-    if (blank != std::string_view::npos) rest = text.substr(blank);
-  }
+  const LabelSplit split = split_label(text);
+  set_label(label, split.label);
+  std::string_view rest = split.rest;
 
   // The work copy: the text left-justified and cut to 255 characters, blank
   // beyond. It is kept as a view; cutting a token and left-justifying what
@@ -107,6 +116,12 @@ int cut_line(std::string_view text, std::string& label, TokenList& tokens, int w
   return count;
 }
 
+bool cuts_to_comment(std::string_view text) {
+  // The work copy as cut_line() makes it.
+  std::string_view work = skip_white_space(split_label(text).rest).substr(0, kWorkFill);
+  return !work.empty() && work[0] == '!';
+}
+
 NormalisedLine cut_line(std::string_view text) {
   NormalisedLine out;
   out.count = cut_line(text, out.label, out.tokens);
@@ -131,7 +146,7 @@ std::string trace_block(std::string_view label, const TokenList& tokens, int cou
   return block;
 }
 
-void normalise_line(RunState& state, int wanted) {
+void normalise_line(ReadingState& state, int wanted) {
   if (state.options.trace) wanted = kMaxTokens;  // the trace shows them all
   int count =
       cut_line(state.reader.current_line, state.reader.label, state.reader.token_list, wanted);

@@ -29,6 +29,10 @@ constexpr int kMaxTokens = 7;
 int cut_line(std::string_view text, std::string& label, TokenList& tokens, int wanted = kMaxTokens);
 NormalisedLine cut_line(std::string_view text);
 
+// Whether cut_line() makes "!" token 1 of `text` (a comment line): the first
+// byte after the label and the white space is a "!".
+bool cuts_to_comment(std::string_view text);
+
 // The trace block of a cut: the label without trailing blanks, a blank, the
 // count and "=", then "{token} " per token, then CR LF "----ask" CR LF.
 std::string trace_block(const NormalisedLine& line);
@@ -39,7 +43,7 @@ std::string trace_block(std::string_view label, const TokenList& tokens, int cou
 // token, writes the trace block and pauses for a key.
 // Reads reader.current_line and options.trace; changes reader.label and
 // reader.token_list.
-void normalise_line(RunState& state, int wanted = 2);
+void normalise_line(ReadingState& state, int wanted = 2);
 
 }  // namespace quantor
 

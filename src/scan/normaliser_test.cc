@@ -174,5 +174,25 @@ TEST(Normaliser, FastCutEqualsTheStepByStepRules) {
   }
 }
 
+// The comment test without a cut gives what the cut's token 1 tells, on the
+// lines of the rules' cut with "!" in every place it can take.
+TEST(Normaliser, ACommentLineIsOneWhoseTokenOneIsABang) {
+  std::mt19937 random(11);
+  static const char kAlphabet[] = "A!! \t=;.\0";
+  const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
+  int comments = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    std::size_t length = random() % 60;
+    for (std::size_t k = 0; k < length; ++k)
+      line += alphabet[random() % alphabet.size()];
+    line = fixed_text(line, 256);
+    const bool comment = literal_cut(line).tokens[0] == "!";
+    comments += comment;
+    ASSERT_EQ(cuts_to_comment(line), comment) << testing::visible(line);
+  }
+  EXPECT_GT(comments, 1000);  // both answers were tried often
+}
+
 }  // namespace
 }  // namespace quantor

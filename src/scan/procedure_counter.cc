@@ -11,8 +11,9 @@
 
 namespace quantor {
 
-void count_procedure(RunState& state, EffortBreakdown& embed_parts, const FileRowAction& file_row) {
-  RowFigures& figures = state.procedures.record.figures;
+void count_procedure(ReadingState& state, const CountTarget& target, EffortBreakdown& embed_parts,
+                     const FileRowAction& file_row) {
+  RowFigures& figures = target.figures;
   figures.line_count = 1;
   std::int16_t block_lines = 0;
   for (;;) {
@@ -34,8 +35,8 @@ void count_procedure(RunState& state, EffortBreakdown& embed_parts, const FileRo
       embed_parts.add(block);
     }
     if (counted.file_declaration) {
-      read_file_declaration(state);
-      file_row(state);
+      read_file_declaration(state, target.file, figures);
+      file_row();
     }
   }
 }

@@ -13,18 +13,24 @@
 namespace quantor {
 
 // What a count does with each labelled FILE declaration once it has read it
-// into the files-table record: add_file_row() when the count is the scan's
-// own.
-using FileRowAction = std::function<void(RunState&)>;
+// into its file record: add_file_row() when the count is the scan's own.
+using FileRowAction = std::function<void()>;
+
+// Where a count writes: the figures of the procedure it counts, and the
+// record into which it reads each labelled FILE declaration.
+struct CountTarget {
+  RowFigures& figures;
+  FileRecord& file;
+};
 
 // Counts the lines of the procedure whose header is the line delivered last,
-// into the procedures-table record, up to the next procedure header or the
-// end of the file. Adds the effort of every embedded-code block it closes to
-// the effort points and their parts, and to `embed_parts`. Reads every labelled
-// FILE declaration and hands it to `file_row`.
-// Reads weights; changes reader, effort_points, messages
-// and the procedures-table and files-table records.
-void count_procedure(RunState& state, EffortBreakdown& embed_parts, const FileRowAction& file_row);
+// into `target.figures`, up to the next procedure header or the end of the
+// file. Adds the effort of every embedded-code block it closes to the effort
+// points and their parts, and to `embed_parts`. Reads every labelled FILE
+// declaration into `target.file` and hands it to `file_row`.
+// Reads weights; changes reader, effort_points and messages.
+void count_procedure(ReadingState& state, const CountTarget& target, EffortBreakdown& embed_parts,
+                     const FileRowAction& file_row);
 
 }  // namespace quantor
 

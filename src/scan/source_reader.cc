@@ -17,7 +17,7 @@ constexpr std::size_t kIncludeNameWidth = 63;
 // Reads one physical line into the current line: from the include file while
 // one is being read (going on with the source file when it has no line left),
 // else from the source file, which is closed at its end.
-void read_physical_line(RunState& state) {
+void read_physical_line(ReadingState& state) {
   if (state.reader.include_flag != ' ') {
     if (state.reader.include_file.read_next(state.reader.include_line, state.error)) {
       state.reader.current_line = state.reader.include_line;
@@ -39,14 +39,14 @@ void read_physical_line(RunState& state) {
   }
 }
 
-bool ends_with_bar(const RunState& state) {
+bool ends_with_bar(const ReadingState& state) {
   std::string_view text = current_text(state);
   return !text.empty() && text.back() == '|';
 }
 
 // Joins continuation lines: while the line's last non-blank character is "|",
 // the next physical line is appended (left-justified, after one blank).
-void join_continuation_lines(RunState& state) {
+void join_continuation_lines(ReadingState& state) {
   if (!ends_with_bar(state)) return;
   std::string_view first = current_text(state);
   std::string joined = terminated_text(first.substr(0, first.size() - 1), kJoinedSize);
@@ -73,7 +73,7 @@ void join_continuation_lines(RunState& state) {
 // Follows an INCLUDE statement (the current line, left-justified, begins with
 // "INCLUDE("): the line delivered in its place is the first line of the
 // included file, or the next line when the file is not read.
-void follow_include(RunState& state) {
+void follow_include(ReadingState& state) {
   state.reader.current_line = left_align(state.reader.current_line);
   std::string_view line = state.reader.current_line;
   int quote = search("'", line, 11);
@@ -100,7 +100,7 @@ void follow_include(RunState& state) {
 
 // Skips the block opened by the OMIT( at position `omit` of the current line,
 // up to the line that holds its terminator, which is delivered.
-void skip_omitted_block(RunState& state, int omit) {
+void skip_omitted_block(ReadingState& state, int omit) {
   std::string_view line = state.reader.current_line;
   int start = omit + 6;
   int quote = search("'", line, start);
@@ -123,7 +123,7 @@ void skip_omitted_block(RunState& state, int omit) {
 // delivers such a line unchanged after reading it, so this gives the same
 // line and state. False when the line is not such a line; the current line
 // may then be overwritten, which the full path's read makes good.
-bool deliver_plain_line(RunState& state) {
+bool deliver_plain_line(ReadingState& state) {
   if (state.reader.include_flag == 'O') state.reader.include_flag = 'Y';
   TextFile& file =
       state.reader.include_flag != ' ' ? state.reader.include_file : state.reader.source_file;
@@ -144,7 +144,7 @@ bool deliver_plain_line(RunState& state) {
 }
 
 // Delivers the next logical line (next_line() without the line watch).
-void deliver_line(RunState& state) {
+void deliver_line(ReadingState& state) {
   if (state.reader.include_flag == 'O') state.reader.include_flag = 'Y';
   read_physical_line(state);
   if (state.reader.at_end_of_input()) return;
@@ -164,23 +164,23 @@ void deliver_line(RunState& state) {
 
 }  // namespace
 
-std::string_view current_text(const RunState& state) {
+std::string_view current_text(const ReadingState& state) {
   return trim(std::string_view(state.reader.current_line).substr(0, state.reader.current_line_end));
 }
 
-void open_source_file(RunState& state) {
+void open_source_file(ReadingState& state) {
   state.reader.source_file.open(state.names.source_file_name, state.platform, state.error);
   state.reader.end_of_input_flag = ' ';
 }
 
-void close_source_file(RunState& state) {
+void close_source_file(ReadingState& state) {
   ErrorState ignored;
   state.reader.source_file.close(state.error);
   if (state.reader.include_file.is_open()) state.reader.include_file.close(ignored);
   state.reader.include_flag = ' ';
 }
 
-void next_line(RunState& state) {
+void next_line(ReadingState& state) {
   if (state.options.plain_lines || !deliver_plain_line(state)) deliver_line(state);
   if (state.reader.line_watch != nullptr && !state.reader.at_end_of_input())
     state.reader.line_watch->delivered(state);

@@ -14,15 +14,15 @@ namespace quantor {
 // Opens the source file under the source file name and clears the
 // end-of-input flag. The error state tells whether the open succeeded.
 // Reads names.source_file_name; changes reader and error.
-void open_source_file(RunState& state);
+void open_source_file(ReadingState& state);
 
 // Closes the source file, and with it an include file still open (its flag is
 // cleared), so that one scan never sees the included lines of another.
 // Changes reader (the files and the include flag).
-void close_source_file(RunState& state);
+void close_source_file(ReadingState& state);
 
 // The current line without its trailing blanks.
-std::string_view current_text(const RunState& state);
+std::string_view current_text(const ReadingState& state);
 
 // Delivers the next logical line. Afterwards the caller tests the
 // end-of-input flag: "E" means no new line was delivered and the source file
@@ -34,7 +34,7 @@ std::string_view current_text(const RunState& state);
 // that ends inside a continued line is a fatal stop.
 // Reads options.plain_lines and weights; changes reader, names.include_file_name,
 // error, effort_points and messages.
-void next_line(RunState& state);
+void next_line(ReadingState& state);
 
 // True when a line of `text` (upper-cased, trailing blanks removed, no byte
 // below 0x20) is delivered as it stands: not an INCLUDE statement, not

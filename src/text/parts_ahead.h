@@ -1,7 +1,7 @@
 // Readings of files made ahead on the worker pool, a long file in parts side
 // by side, and joined in turn when the taker wants them. Both rule sets read
-// this way: the classic remembered readings of module files and the
-// Windows-era measuring of modules.
+// this way: the classic remembered readings of module files, and the
+// Windows-era declarations reading and measuring of modules.
 //
 // A file (a "unit") is planned first: where its parts after the first start.
 // The job that plans it queues its later parts for the other workers and
@@ -76,19 +76,24 @@ class PartsAhead {
   using Read = std::function<Part(std::size_t unit, std::size_t part,
                                   const std::vector<std::size_t>& starts)>;
 
-  // Starts up to `threads` workers on files 0 to `units` - 1, in order. The
-  // functions are called on any thread, for different parts at once.
+  // Starts up to `threads` workers on files 0 to `units` - 1, in order; more
+  // files may follow (add_unit). The functions are called on any thread, for
+  // different parts at once.
   PartsAhead(std::size_t units, Plan plan, Read read, unsigned threads)
-      : plan_(std::move(plan)), read_(std::move(read)), units_(units) {
-    for (std::size_t unit = 0; unit < units; ++unit)
-      jobs_.push_back(Job{unit, 0});
+      : plan_(std::move(plan)), read_(std::move(read)) {
     work_ =
         std::make_unique<WorkAhead<Part>>([this](std::size_t job) { return make(job); }, threads);
+    for (std::size_t unit = 0; unit < units; ++unit)
+      add_unit();
+  }
+
+  // Queues the next file (its number is the count of files queued before).
+  void add_unit() {
     // Under the lock, as a worker that plans a file adds jobs too: the
     // pool's job numbers are the positions in jobs_.
     std::lock_guard<std::mutex> lock(mutex_);
-    for (std::size_t unit = 0; unit < units; ++unit)
-      work_->add();
+    jobs_.push_back(Job{units_.size(), 0});
+    units_.emplace_back().first_job = work_->add();
   }
 
   // Waits for the parts under way; those not begun are not read.
@@ -104,7 +109,12 @@ class PartsAhead {
   // `again()`: the file read in one go.
   template <typename Join, typename Again>
   Part take(std::size_t unit, Join&& join, Again&& again) {
-    Part whole = work_->take(unit);
+    std::size_t first_job;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      first_job = units_.at(unit).first_job;
+    }
+    Part whole = work_->take(first_job);
     while (whole.stopped_at) {
       std::size_t job;
       {
@@ -134,6 +144,7 @@ class PartsAhead {
     std::size_t part = 0;
   };
   struct Unit {
+    std::size_t first_job = 0;  // the job of the first part
     bool planned = false;
     std::vector<std::size_t> starts;     // of the parts after the first
     std::vector<std::size_t> part_jobs;  // the job of each part after the first
@@ -142,11 +153,13 @@ class PartsAhead {
   // Part 0 of a file plans the file first and queues its later parts.
   Part make(std::size_t job_index) {
     Job job;
+    Unit* unit_of_job;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       job = jobs_[job_index];
+      unit_of_job = &units_[job.unit];
     }
-    Unit& unit = units_[job.unit];
+    Unit& unit = *unit_of_job;
     if (job.part == 0) plan_once(job.unit, unit);
     // The starts are written once, before the jobs that read them are queued.
     return read_(job.unit, job.part, unit.starts);
@@ -169,9 +182,9 @@ class PartsAhead {
 
   Plan plan_;
   Read read_;
-  std::mutex mutex_;      // guards jobs_ and the units' plans
+  std::mutex mutex_;      // guards jobs_, units_ and the units' plans
   std::deque<Job> jobs_;  // by job number: the pool's numbers, as added in this order
-  std::vector<Unit> units_;
+  std::deque<Unit> units_;  // a unit stays where it is as more are added
   std::size_t read_again_ = 0;
   std::size_t joined_ = 0;
   std::unique_ptr<WorkAhead<Part>> work_;
