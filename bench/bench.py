@@ -9,8 +9,8 @@ and prints one table row: the source size, the median wall times, quantor's
 wall time and processor time (all its threads) per MB, its ratios to wc -l
 and cat, and quantor's peak resident memory.
 
-The cases named compare-N time `quantor --compare old.json new.json` (text and
---json) on two documents of N procedures (documents.py) and print the median
+The cases named compare-N time `quantor --compare old.json new.json` (text,
+--json and --html) on two documents of N procedures (documents.py) and print the median
 wall and processor times, the peak resident memory and its ratio to the size
 of the two documents.
 """
@@ -91,7 +91,7 @@ def compare_cases(quantor, workdir, args):
                         str(procedures)], check=True)
     size = sum(os.path.getsize(os.path.join(directory, f)) for f in ("old.json", "new.json"))
     print(f"\n{'case':<24} {'MB':>6} {'wall s':>7} {'cpu s':>6} {'peak MB':>8} {'peak/MB':>8}")
-    for option in ([], ["--json"]):
+    for option in ([], ["--json"], ["--html"]):
         command = [quantor, "--compare", "old.json", "new.json"] + option
         wall, cpu = [], []
         for _ in range(args.runs):
@@ -99,7 +99,7 @@ def compare_cases(quantor, workdir, args):
             wall.append(t)
             cpu.append(processor)
         peak = peak_kb(command, directory) / 1024
-        label = name + (" --json" if option else "")
+        label = " ".join([name] + option)
         print(f"{label:<24} {size / 1e6:6.1f} {statistics.median(wall):7.3f} "
               f"{statistics.median(cpu):6.3f} {peak:8.1f} {peak / (size / 1e6):8.2f}",
               flush=True)

@@ -21,7 +21,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No MinGW runtime DLLs to ship beside the executable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# The header-only JSON library of Debian's nlohmann-json3-dev lives among the
-# build system's own headers, which this compiler must not see: the build
-# takes a copy of the library's folder alone (CMakeLists.txt).
+# The header-only JSON libraries of Debian's nlohmann-json3-dev and
+# rapidjson-dev live among the build system's own headers, which this compiler
+# must not see: the build takes a copy of the libraries' folders alone
+# (CMakeLists.txt).
 set(QUANTOR_JSON_INCLUDE_DIR /usr/include CACHE PATH "The folder that holds nlohmann/json.hpp")
+set(QUANTOR_RAPIDJSON_INCLUDE_DIR /usr/include CACHE PATH "The folder that holds rapidjson/reader.h")

@@ -103,10 +103,11 @@ TEST(CompareRun, BadInputsAndCommandLineErrors) {
   platform.add_file("other.json", "{\"program\": \"other\"}");
   platform.add_file("short.json", "{\"program\": \"quantor\", \"version\": \"1.0.0\"}");
   for (const Case& c : cases) {
-    for (bool json : {false, true}) {
+    for (std::string format : {"", "--json", "--html"}) {
       std::vector<std::string> words = c.words;
-      if (json) words.push_back("--json");
-      if (json && c.error == two && words.size() == 3) continue;  // --json as the second document
+      if (!format.empty()) words.push_back(format);
+      // The option as the second document.
+      if (!format.empty() && c.error == two && words.size() == 3) continue;
       CompareResult result = run_compare(words, platform);
       EXPECT_EQ(result.status, 2) << c.error;
       EXPECT_EQ(result.output, "") << c.error;
@@ -115,12 +116,25 @@ TEST(CompareRun, BadInputsAndCommandLineErrors) {
   }
 }
 
-TEST(CompareRun, ThePageOfAComparisonIsRefusedForNow) {
+TEST(CompareRun, WritesThePageOfTheComparisonOnly) {
   MemoryPlatform platform = two_documents();
-  CompareResult result = run_compare({"--compare", "old.json", "new.json", "--html"}, platform);
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, "quantor: --compare cannot write a page (--html) yet\n");
+  for (const auto& words :
+       {std::vector<std::string>{"--html", "--compare", "old.json", "new.json"},
+        std::vector<std::string>{"--compare", "old.json", "new.json", "--html"}}) {
+    CompareResult page = run_compare(words, platform);
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.errors, "");
+    EXPECT_EQ(page.output.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_EQ(page.output.substr(page.output.size() - 8), "</html>\n");
+    EXPECT_NE(page.output.find("<tr data-key=\"procedures\"><th scope=\"row\">Procedures</th>"
+                               "<td class=\"num\">1</td>"),
+              std::string::npos);
+  }
+  CompareResult both =
+      run_compare({"--compare", "old.json", "new.json", "--html", "--json"}, platform);
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.output, "");
+  EXPECT_EQ(both.errors, "quantor: --html cannot be used with --json\n");
 }
 
 // The comparison fixtures' documents are the program's own: what --modern

@@ -1,6 +1,9 @@
 #include "compare/compare_command.h"
 
+#include <utility>
+
 #include "compare/comparison.h"
+#include "compare/comparison_html.h"
 #include "compare/comparison_json.h"
 #include "compare/comparison_text.h"
 #include "compare/document_reader.h"
@@ -19,7 +22,7 @@ bool read_document(Platform& platform, const std::string& name, Measurement& mea
     std::int16_t code = platform.read_file(name, bytes);
     if (code != kNoError) {
       fault = std::string("cannot be read: ") + error_message(code);
-    } else if (read_measurement(bytes, measurement, fault)) {
+    } else if (read_measurement(std::move(bytes), measurement, fault)) {
       return true;
     }
   }
@@ -39,8 +42,17 @@ bool compare_documents(Platform& platform, const std::string& old_name, const st
     return false;
   }
   Comparison comparison = compare_measurements(old_measurement, new_measurement);
-  output.write(format == ComparisonFormat::kJson ? comparison_json(comparison)
-                                                 : comparison_text(comparison));
+  switch (format) {
+    case ComparisonFormat::kText:
+      output.write(comparison_text(comparison));
+      break;
+    case ComparisonFormat::kJson:
+      output.write(comparison_json(comparison));
+      break;
+    case ComparisonFormat::kHtml:
+      output.write(comparison_html(comparison));
+      break;
+  }
   return true;
 }
 

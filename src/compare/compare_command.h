@@ -10,7 +10,7 @@
 
 namespace quantor {
 
-enum class ComparisonFormat { kText, kJson };
+enum class ComparisonFormat { kText, kJson, kHtml };
 
 // Reads the files `old_name` and `new_name` through `platform` (nothing
 // else), compares them and writes the comparison to `output`. When a file

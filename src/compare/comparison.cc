@@ -51,11 +51,54 @@ void match_rows(const std::vector<Row>& old_rows, const std::vector<Row>& new_ro
   }
 }
 
+// The number of names that match_rows hands over.
+template <typename Row>
+std::size_t matched_rows(const std::vector<Row>& old_rows, const std::vector<Row>& new_rows,
+                         std::string Row::*name) {
+  std::size_t count = 0;
+  match_rows(old_rows, new_rows, name, [&count](const Row*, const Row*) { ++count; });
+  return count;
+}
+
+// Hands each member of two rows of one name that differs to `changed`, in
+// the order of changed_members, until `changed` returns false.
+template <typename Changed>
+void visit_changed_members(const ProcedureRow& old_row, const ProcedureRow& new_row,
+                           Changed changed) {
+  if (old_row.kind && new_row.kind && *old_row.kind != *new_row.kind && !changed("kind")) return;
+  if (old_row.module_file != new_row.module_file && !changed("module_file")) return;
+  if (old_row.status != new_row.status && !changed("status")) return;
+  for (const ProcedureFigureMember& f : kProcedureFigures) {
+    if (old_row.*f.figure != new_row.*f.figure && !changed(f.name)) return;
+  }
+  for (const ProcedureMarkMember& m : kProcedureMarks) {
+    if (old_row.*m.mark != new_row.*m.mark && !changed(m.name)) return;
+  }
+}
+
+template <typename Changed>
+void visit_changed_members(const FileRow& old_row, const FileRow& new_row, Changed changed) {
+  if (old_row.driver != new_row.driver && !changed("driver")) return;
+  for (const FileCountMember& c : kFileCounts) {
+    if (old_row.*c.count != new_row.*c.count && !changed(c.name)) return;
+  }
+}
+
+template <typename Row>
+bool members_differ(const Row& old_row, const Row& new_row) {
+  bool differ = false;
+  visit_changed_members(old_row, new_row, [&differ](const char*) {
+    differ = true;
+    return false;  // one is enough
+  });
+  return differ;
+}
+
 template <typename Row>
 Change change_of(const Row* old_row, const Row* new_row) {
   if (old_row == nullptr) return Change::kAdded;
   if (new_row == nullptr) return Change::kRemoved;
-  return changed_members(*old_row, *new_row).empty() ? Change::kSame : Change::kChanged;
+  return members_differ(*old_row, *new_row) ? Change::kChanged : Change::kSame;
 }
 
 }  // namespace
@@ -76,24 +119,19 @@ const char* change_text(Change change) {
 
 std::vector<const char*> changed_members(const ProcedureRow& old_row, const ProcedureRow& new_row) {
   std::vector<const char*> members;
-  if (old_row.kind && new_row.kind && *old_row.kind != *new_row.kind) members.push_back("kind");
-  if (old_row.module_file != new_row.module_file) members.push_back("module_file");
-  if (old_row.status != new_row.status) members.push_back("status");
-  for (const ProcedureFigureMember& f : kProcedureFigures) {
-    if (old_row.*f.figure != new_row.*f.figure) members.push_back(f.name);
-  }
-  for (const ProcedureMarkMember& m : kProcedureMarks) {
-    if (old_row.*m.mark != new_row.*m.mark) members.push_back(m.name);
-  }
+  visit_changed_members(old_row, new_row, [&members](const char* member) {
+    members.push_back(member);
+    return true;
+  });
   return members;
 }
 
 std::vector<const char*> changed_members(const FileRow& old_row, const FileRow& new_row) {
   std::vector<const char*> members;
-  if (old_row.driver != new_row.driver) members.push_back("driver");
-  for (const FileCountMember& c : kFileCounts) {
-    if (old_row.*c.count != new_row.*c.count) members.push_back(c.name);
-  }
+  visit_changed_members(old_row, new_row, [&members](const char* member) {
+    members.push_back(member);
+    return true;
+  });
   return members;
 }
 
@@ -104,7 +142,9 @@ Comparison compare_measurements(const Measurement& old_measurement,
   comparison.new_measurement = &new_measurement;
 
   comparison.procedures.reserve(
-      std::max(old_measurement.procedures.size(), new_measurement.procedures.size()));
+      matched_rows(old_measurement.procedures, new_measurement.procedures, &ProcedureRow::name));
+  comparison.files.reserve(
+      matched_rows(old_measurement.files, new_measurement.files, &FileRow::label));
   match_rows(old_measurement.procedures, new_measurement.procedures, &ProcedureRow::name,
              [&](const ProcedureRow* old_row, const ProcedureRow* new_row) {
                ProcedureChange entry{change_of(old_row, new_row), old_row, new_row, {}};

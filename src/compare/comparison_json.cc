@@ -115,7 +115,7 @@ std::string comparison_json(const Comparison& comparison) {
 
   totals(json, comparison);
   json.end_object();
-  return json.text();
+  return json.take_text();
 }
 
 }  // namespace quantor

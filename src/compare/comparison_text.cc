@@ -1,8 +1,9 @@
 #include "compare/comparison_text.h"
 
-#include <cmath>
+#include <optional>
 #include <string_view>
 
+#include "compare/per_cent.h"
 #include "text/text.h"
 
 namespace quantor {
@@ -35,9 +36,9 @@ std::string signed_real(double x) {
 // The change in per cent of OLD, truncated toward zero, with its sign; empty
 // when OLD is 0.
 std::string per_cent(double delta, double old_value) {
-  if (old_value == 0) return "";
-  auto percentage = static_cast<std::int64_t>(std::trunc(delta / old_value * 100.0));
-  return signed_picture(percentage, 6) + "%";
+  std::optional<std::int64_t> percentage = per_cent_of_old(delta, old_value);
+  if (!percentage) return "";
+  return signed_picture(*percentage, 6) + "%";
 }
 
 void line(std::string& out, std::string text) {

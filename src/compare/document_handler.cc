@@ -1,20 +1,8 @@
 #include "compare/document_handler.h"
 
-#include <charconv>
 #include <string>
 
 namespace quantor {
-
-namespace {
-
-// The decimal text of `n`, written into `digits`.
-template <typename Integer>
-std::string_view integer_text(Integer n, char (&digits)[24]) {
-  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  return std::string_view(digits, static_cast<std::size_t>(end - digits));
-}
-
-}  // namespace
 
 std::string DocumentHandler::member_path(std::string_view member) const {
   std::string path;
@@ -49,34 +37,12 @@ bool DocumentHandler::note_member(std::size_t index) {
   std::uint32_t bit = std::uint32_t{1} << index;
   if (stack_.back().seen & bit) return fail_member(key_, "is written twice");
   stack_.back().seen |= bit;
+  stack_.back().next = index + 1;
   return true;
 }
 
 bool DocumentHandler::value(const Value& v) {
   if (stack_.empty()) return fail("the document is not a JSON object");
-  if (in_row()) {
-    char digits[24];
-    switch (v.type) {
-      case Value::Type::kNull:
-        recorder_.literal("null");
-        break;
-      case Value::Type::kBoolean:
-        recorder_.literal(v.boolean ? "true" : "false");
-        break;
-      case Value::Type::kInteger:
-        recorder_.literal(integer_text(v.integer, digits));
-        break;
-      case Value::Type::kUnsigned:
-        recorder_.literal(integer_text(v.unsigned_integer, digits));
-        break;
-      case Value::Type::kReal:
-        recorder_.literal(*v.text);
-        break;
-      default:
-        recorder_.string(*v.text);
-        break;
-    }
-  }
   Place ignored = Place::kOther;
   switch (place()) {
     case Place::kDocument:
@@ -95,16 +61,17 @@ bool DocumentHandler::value(const Value& v) {
   }
 }
 
-bool DocumentHandler::open(Place opens, char bracket) {
+bool DocumentHandler::open(char bracket, std::size_t at) {
   if (stack_.size() >= kMaxDocumentDepth) {
     return fail("nested more than " + std::to_string(kMaxDocumentDepth) + " levels deep");
   }
   Value v{bracket == '{' ? Value::Type::kObject : Value::Type::kArray};
+  Place opens = Place::kOther;
   if (stack_.empty()) {
     if (bracket != '{') return fail("the document is not a JSON object");
     opens = Place::kDocument;
   } else {
-    if (in_row()) recorder_.begin(bracket);
+    if (in_row()) ++row_depth_;
     bool read = true;
     switch (place()) {
       case Place::kDocument:
@@ -114,16 +81,16 @@ bool DocumentHandler::open(Place opens, char bracket) {
         if (bracket != '{') return fail_member(key_, "is not an object");
         ++rows_;
         row_ = ProcedureRow{};
-        recorder_.start(row_.as_written);
-        recorder_.begin('{');
+        row_depth_ = 1;
+        row_at_ = at;
         opens = Place::kProcedureRow;
         break;
       case Place::kFiles:
         if (bracket != '{') return fail_member(key_, "is not an object");
         ++files_;
         file_ = FileRow{};
-        recorder_.start(file_.as_written);
-        recorder_.begin('{');
+        row_depth_ = 1;
+        row_at_ = at;
         opens = Place::kFileRow;
         break;
       case Place::kProcedureRow:
@@ -144,8 +111,11 @@ bool DocumentHandler::open(Place opens, char bracket) {
   return true;
 }
 
-bool DocumentHandler::close(char bracket) {
-  if (in_row()) recorder_.end(bracket);
+bool DocumentHandler::close(char, std::size_t end) {
+  if (in_row() && --row_depth_ == 0) {
+    RowSpan span{row_at_, end - row_at_};
+    (place() == Place::kProcedureRow ? procedure_spans_ : file_spans_).push_back(span);
+  }
   const Open& closing = stack_.back();
   bool complete = true;
   if (closing.place == Place::kProcedureRow) {
@@ -167,7 +137,7 @@ bool DocumentHandler::close(char bracket) {
 }
 
 bool DocumentHandler::document_member(const Value& v, Place& opens) {
-  std::size_t i = member_index(kDocumentMembers, key_);
+  std::size_t i = known_member(kDocumentMembers);
   if (i == kNotKnown) return true;
   if (!note_member(i)) return false;
   if (i >= kProceduresMember && v.type == Value::Type::kNull) {
@@ -213,7 +183,7 @@ bool DocumentHandler::document_member(const Value& v, Place& opens) {
 }
 
 bool DocumentHandler::procedure_member(const Value& v) {
-  std::size_t i = member_index(kRowMembers, key_);
+  std::size_t i = known_member(kRowMembers);
   if (i == kNotKnown) return true;
   if (!note_member(i)) return false;
   if (i >= kFirstMark) return read(read_mark(v, row_.*kProcedureMarks[i - kFirstMark].mark));
@@ -234,7 +204,7 @@ bool DocumentHandler::procedure_member(const Value& v) {
 }
 
 bool DocumentHandler::file_member(const Value& v) {
-  std::size_t i = member_index(kFileMembers, key_);
+  std::size_t i = known_member(kFileMembers);
   if (i == kNotKnown) return true;
   if (!note_member(i)) return false;
   if (i == 0) return read(read_text(v, file_.label));
@@ -279,29 +249,7 @@ bool DocumentHandler::end_file_row() {
   return true;
 }
 
-namespace {
-
-// The library's words for a syntax fault: its message without the error's
-// number and position, and without the bytes it had read.
-std::string syntax_fault(const nlohmann::json::exception& e) {
-  if (e.id == 406) return "a number too large";
-  std::string_view message = e.what();
-  std::size_t from = message.find(" - ");
-  if (from == std::string_view::npos) return "syntax error";
-  message.remove_prefix(from + 3);
-  return std::string(message.substr(0, message.find("; last read")));
-}
-
-}  // namespace
-
-bool DocumentHandler::parse_error(std::size_t position, const std::string&,
-                                  const nlohmann::json::exception& e) {
-  // The position counts the bytes read up to and including the faulty one.
-  std::size_t offset = position > 0 ? position - 1 : 0;
-  return fail("not JSON: " + syntax_fault(e) + " at byte offset " + std::to_string(offset));
-}
-
-bool DocumentHandler::finish() {
+bool DocumentHandler::finish(std::string_view row_text) {
   for (std::size_t i = 0; i < kDocumentMembers.size(); ++i) {
     bool needed = i < kProceduresMember || out_.completed;
     if (!needed) continue;
@@ -311,6 +259,13 @@ bool DocumentHandler::finish() {
     if (report_member_null_[i]) {
       return fail("member " + std::string(kDocumentMembers[i]) + " is null in a completed run");
     }
+  }
+  for (std::size_t i = 0; i < out_.procedures.size(); ++i) {
+    out_.procedures[i].as_written =
+        row_text.substr(procedure_spans_[i].at, procedure_spans_[i].size);
+  }
+  for (std::size_t i = 0; i < out_.files.size(); ++i) {
+    out_.files[i].as_written = row_text.substr(file_spans_[i].at, file_spans_[i].size);
   }
   return true;
 }

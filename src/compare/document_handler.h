@@ -1,85 +1,66 @@
-// The parser handler that reads a document for the comparison (the document
-// reader's, in a file of its own).
+// What the document reader makes of the values of a document, whichever
+// parser hands them over.
 #ifndef QUANTOR_COMPARE_DOCUMENT_HANDLER_H_
 #define QUANTOR_COMPARE_DOCUMENT_HANDLER_H_
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "compare/document_members.h"
 #include "compare/document_reader.h"
 #include "compare/measurement.h"
-#include "compare/row_recording.h"
 
 namespace quantor {
 
-// A parser handler (nlohmann's SAX interface) that fills a Measurement as the
-// values pass and stops the parse at the first value that is not what the
-// comparison needs. Every method returns false to stop.
+// Fills a Measurement from the values of a document as a JSON parser hands
+// them over, one call per value, key and bracket, and refuses the first value
+// that is not what the comparison needs. Every call returns false to stop;
+// fault() then says why. The parser tells where each bracket stands in the
+// text that the rows are kept as (`at`: the offset of an opening bracket,
+// `end`: the offset after a closing one), so that each row's as_written can
+// point into that text once it is complete (finish).
 class DocumentHandler {
  public:
   explicit DocumentHandler(Measurement& out) : out_(out) {}
 
-  bool null() { return value({}); }
-  bool boolean(bool b) {
-    Value v{Value::Type::kBoolean};
-    v.boolean = b;
-    return value(v);
-  }
-  bool number_integer(std::int64_t n) {
-    Value v{Value::Type::kInteger};
-    v.integer = n;
-    return value(v);
-  }
-  bool number_unsigned(std::uint64_t n) {
-    Value v{Value::Type::kUnsigned};
-    v.unsigned_integer = n;
-    return value(v);
-  }
-  bool number_float(double x, const std::string& text) {
-    Value v{Value::Type::kReal};
-    v.real = x;
-    v.text = &text;
-    return value(v);
-  }
-  bool string(std::string& text) {
-    Value v{Value::Type::kText};
-    v.text = &text;
-    return value(v);
-  }
-  bool binary(nlohmann::json::binary_t&) { return false; }  // never in JSON text
-  bool start_object(std::size_t) { return open(Place::kOther, '{'); }
-  bool start_array(std::size_t) { return open(Place::kOther, '['); }
-  bool end_object() { return close('}'); }
-  bool end_array() { return close(']'); }
-  bool key(std::string& name) {
-    key_.swap(name);  // the parser empties its text before the next token
-    if (in_row()) recorder_.key(key_);
+  bool value(const Value& v);
+  bool key(std::string_view name) {
+    key_.assign(name.data(), name.size());  // the parser may reuse the bytes of `name`
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e);
+  bool open(char bracket, std::size_t at);    // '{' or '['
+  bool close(char bracket, std::size_t end);  // '}' or ']'
+  // A fault of syntax that the parser met, in the parser's words.
+  bool syntax_fault(std::string fault) { return fail(std::move(fault)); }
+
+  // True while the values handed over belong to a procedure or file row.
+  bool in_row() const { return row_depth_ > 0; }
 
   // The checks that only the end of the document can make: the members that
-  // the comparison needs are there. The rows stay in document order.
-  bool finish();
+  // the comparison needs are there. Points each row's as_written into
+  // `row_text`, the text that the offsets handed over are offsets of. The
+  // rows stay in document order.
+  bool finish(std::string_view row_text);
   const std::string& fault() const { return fault_; }
 
  private:
   struct Open {
     Place place;
     std::uint32_t seen = 0;  // the known members met in this object, one bit each
+    std::size_t next = 0;    // the known member after the last one met
   };
 
-  bool value(const Value& v);
-  bool open(Place place, char bracket);
-  bool close(char bracket);
+  // Where a row's text begins and how long it is, in the text of finish.
+  struct RowSpan {
+    std::size_t at = 0, size = 0;
+  };
+
   // What a member or element of the innermost container is, by its place:
   // these read it, or refuse it; `opens` is set to the place that a value
   // which is a container opens.
@@ -89,6 +70,10 @@ class DocumentHandler {
   bool totals_member(const Value& v);
   bool end_procedure_row();
   bool end_file_row();
+  // The position of member key_ of the innermost object in `names`.
+  std::size_t known_member(std::span<const std::string_view> names) const {
+    return member_index(names, key_, stack_.back().next);
+  }
   // Notes member `index` of the innermost object: false when met before.
   bool note_member(std::size_t index);
 
@@ -107,12 +92,13 @@ class DocumentHandler {
   // The name of `member` of the innermost object, for faults.
   std::string member_path(std::string_view member) const;
   Place place() const { return stack_.back().place; }
-  bool in_row() const { return recorder_.recording(); }
 
   Measurement& out_;
   std::vector<Open> stack_;
   std::string key_;
-  RowRecorder recorder_;
+  std::size_t row_depth_ = 0;  // the containers open in the row being read, itself included
+  std::size_t row_at_ = 0;     // where the row being read begins
+  std::vector<RowSpan> procedure_spans_, file_spans_;  // per row read, in document order
   ProcedureRow row_;
   FileRow file_;
   std::size_t rows_ = 0;   // procedure rows opened so far

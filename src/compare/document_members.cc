@@ -1,5 +1,6 @@
 #include "compare/document_members.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quantor {
@@ -24,8 +25,10 @@ constexpr double kMaxHours = 2147483648.0 / 80.0;
 
 }  // namespace
 
-std::size_t member_index(std::span<const std::string_view> names, std::string_view name) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
+std::size_t member_index(std::span<const std::string_view> names, std::string_view name,
+                         std::size_t from) {
+  for (std::size_t n = 0, i = from; n < names.size(); ++n, ++i) {
+    if (i >= names.size()) i = 0;
     if (names[i] == name) return i;
   }
   return kNotKnown;
@@ -44,7 +47,15 @@ TotalsMembers totals_members(Place place) {
 
 const char* read_text(const Value& v, std::string& into) {
   if (v.type != Value::Type::kText) return "is not a text";
-  const std::string& utf8 = *v.text;
+  std::string_view utf8 = v.text;
+  // Most texts are plain ASCII: their bytes are their characters.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte != 0 && byte < 0x80;
+      })) {
+    into.assign(utf8.data(), utf8.size());
+    return nullptr;
+  }
   std::string bytes;
   bytes.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {

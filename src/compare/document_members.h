@@ -25,7 +25,7 @@ struct Value {
   std::int64_t integer = 0;
   std::uint64_t unsigned_integer = 0;
   double real = 0;
-  const std::string* text = nullptr;  // the UTF-8 text of a string, the JSON text of a real
+  std::string_view text = {};  // the UTF-8 text of a string, the JSON text of a real
 };
 
 // The containers of a document that the reader knows, and every other one.
@@ -43,8 +43,11 @@ enum class Place {
 
 inline constexpr std::size_t kNotKnown = std::numeric_limits<std::size_t>::max();
 
-// The position of `name` in `names`, or kNotKnown.
-std::size_t member_index(std::span<const std::string_view> names, std::string_view name);
+// The position of `name` in `names`, or kNotKnown. The search begins at
+// position `from` (and goes round): documents write their members in the
+// order of `names`, so the one after the last found is the likely one.
+std::size_t member_index(std::span<const std::string_view> names, std::string_view name,
+                         std::size_t from = 0);
 
 // The members of the document object that the comparison reads; from
 // "procedures" on they are the report's, null when the run did not complete.

@@ -23,9 +23,18 @@ inline constexpr std::size_t kMaxDocumentDepth = 64;
 // document of quantor (a member that the comparison needs is missing, of the
 // wrong type, out of range or written twice in one object: the member is
 // named), nesting deeper than kMaxDocumentDepth. Members that this version
-// does not know are passed over (and kept in the rows' as_written). Needs memory of a few times the
-// size of `bytes`; a lack of memory is a fault too, never a crash.
-bool read_measurement(std::string_view bytes, Measurement& measurement, std::string& fault);
+// does not know are passed over (and kept in the rows' as_written). The
+// measurement keeps `bytes` (its rows' as_written point into them) and needs
+// little memory beside them; a lack of memory is a fault too, never a crash.
+bool read_measurement(std::string bytes, Measurement& measurement, std::string& fault);
+
+// The same reading with the reference parser alone, slower: read_measurement
+// leaves a document to it whenever its quick parser meets a fault of syntax
+// or a text that the two might read differently, so the two readings give
+// the same measurement and the same fault for every text. Here the rows'
+// as_written are compact JSON that the reading recorded.
+bool read_measurement_by_reference(std::string_view bytes, Measurement& measurement,
+                                   std::string& fault);
 
 }  // namespace quantor
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "compare/row_recording.h"
+#include "text/json_writer.h"
+
 namespace quantor::testing {
 namespace {
 
@@ -69,10 +72,22 @@ TEST(DocumentReader, ReadsWhatTheComparisonNeeds) {
   EXPECT_EQ(m.totals.fields, 8);
   EXPECT_EQ(m.totals.effort_points, 35);
   EXPECT_EQ(m.totals.programming_hours, 0.4375);
-  // The row exactly as the document holds it, compact.
+  // The row exactly as the document holds it: its text in the document, and
+  // compact as the reference reading records it.
+  EXPECT_EQ(m.files[0].as_written,
+            R"({"label": "CUSTOMER", "driver": "CLARION", "keys": 2, "memos": 0, "fields": 8,
+      "strings": 5, "others": 3, "groups": 1})");
+  ASSERT_TRUE(read_measurement_by_reference(document(), m, fault)) << fault;
   EXPECT_EQ(m.files[0].as_written,
             R"({"label":"CUSTOMER","driver":"CLARION","keys":2,"memos":0,"fields":8,)"
             R"("strings":5,"others":3,"groups":1})");
+}
+
+// A row as the JSON comparison writes it.
+std::string replayed(std::string_view as_written) {
+  JsonWriter json;
+  replay_row(json, as_written);
+  return json.text();
 }
 
 TEST(DocumentReader, TakesLatin1CharactersAsBytesAndKeepsUnknownMembers) {
@@ -82,9 +97,21 @@ TEST(DocumentReader, TakesLatin1CharactersAsBytesAndKeepsUnknownMembers) {
   row.insert(row.size() - 1, R"(, "later": {"a": [1.50, "\u00e9", null]})");
   ASSERT_TRUE(read_measurement(document(row, R"(, "added_later": [{"x": 1}])"), m, fault)) << fault;
   EXPECT_EQ(m.procedures[0].name, "CAF\xc9");
-  EXPECT_NE(m.procedures[0].as_written.find("\"later\":{\"a\":[1.50,\"\xc3\xa9\",null]}"),
+  EXPECT_NE(m.procedures[0].as_written.find(R"("later": {"a": [1.50, "\u00e9", null]})"),
             std::string::npos)
       << m.procedures[0].as_written;
+  Measurement reference;
+  ASSERT_TRUE(read_measurement_by_reference(document(row), reference, fault)) << fault;
+  EXPECT_NE(reference.procedures[0].as_written.find("\"later\":{\"a\":[1.50,\"\xc3\xa9\",null]}"),
+            std::string::npos)
+      << reference.procedures[0].as_written;
+  // Either way, the comparison writes the row alike.
+  std::string written = replayed(m.procedures[0].as_written);
+  EXPECT_EQ(written, replayed(reference.procedures[0].as_written));
+  EXPECT_NE(
+      written.find("\"later\": {\n    \"a\": [\n      1.50,\n      \"\xc3\xa9\",\n      null"),
+      std::string::npos)
+      << written;
 }
 
 TEST(DocumentReader, RowsWithoutKindAndNotMeasuredRowsWithNulls) {
@@ -178,6 +205,67 @@ TEST(DocumentReader, RefusesWhatIsNoDocumentOfQuantor) {
     EXPECT_FALSE(read_measurement(c.bytes, m, fault)) << c.bytes;
     EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << "fault: " << fault << "\nexpected: " << c.fault;
     EXPECT_TRUE(m.procedures.empty());
+    std::string reference_fault;
+    EXPECT_FALSE(read_measurement_by_reference(c.bytes, m, reference_fault));
+    EXPECT_EQ(fault, reference_fault);
+  }
+}
+
+// The quick parser leaves to the reference parser what the two might read
+// differently, so that both readings give the same measurement or the same
+// fault: a text that the quick one refuses but the reference one reads (a
+// leading byte order mark, a real such as 0e400), and what the quick one would
+// read past (a surrogate without its pair, a NUL byte after the document).
+TEST(DocumentReader, ReadsEveryTextAsTheReferenceParserDoes) {
+  struct Case {
+    std::string bytes;
+    std::string fault;  // empty: the document is read
+  };
+  std::string doc = document();
+  std::string messages = "\"messages\": []";
+  auto with_message = [&](const std::string& message) {
+    std::string bytes = doc;
+    return bytes.replace(bytes.find(messages), messages.size(), "\"messages\": [" + message + "]");
+  };
+  std::string lone =
+      "not JSON: invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF";
+  const std::vector<Case> cases = {
+      {"\xef\xbb\xbf" + doc, ""},
+      {with_message("0e400"), ""},
+      {with_message("1e-400"), ""},
+      {with_message("-0"), ""},
+      {with_message("18446744073709551616"), ""},
+      {with_message("\"\\ud83d\\ude00\""), ""},
+      {with_message("\"\\udc00\""), lone},
+      {with_message("{\"\\udc00\": 1}"), lone},
+      {document(row_with("name", "\"\\udc00\"")), lone},
+      {with_message("\"\\ud800\""), "not JSON: invalid string: surrogate U+D800..U+DBFF must be"},
+      {doc + std::string("\0", 1),
+       "not JSON: a NUL byte at byte offset " + std::to_string(doc.size())},
+      {doc + " " + std::string("\0", 1) + "x",
+       "not JSON: a NUL byte at byte offset " + std::to_string(doc.size() + 1)},
+      {with_message("1e400"), "not JSON: a number too large at byte offset"},
+      {with_message(std::string(400, '9')), "not JSON: a number too large at byte offset"},
+      {with_message("\"\xed\xa0\x80\""), "not JSON: invalid string: ill-formed UTF-8 byte"},
+      {with_message("\"\xc0\xaf\""), "not JSON: invalid string: ill-formed UTF-8 byte"},
+      {with_message("\"\xf4\x90\x80\x80\""), "not JSON: invalid string: ill-formed UTF-8 byte"},
+  };
+  for (const Case& c : cases) {
+    Measurement quick, reference;
+    std::string quick_fault, reference_fault;
+    bool read = read_measurement(c.bytes, quick, quick_fault);
+    EXPECT_EQ(read, read_measurement_by_reference(c.bytes, reference, reference_fault)) << c.bytes;
+    EXPECT_EQ(quick_fault, reference_fault) << c.bytes;
+    EXPECT_EQ(read, c.fault.empty()) << c.bytes << "\nfault: " << quick_fault;
+    EXPECT_EQ(quick_fault.rfind(c.fault, 0), 0u) << "fault: " << quick_fault;
+    ASSERT_EQ(quick.procedures.size(), reference.procedures.size());
+    for (std::size_t i = 0; i < quick.procedures.size(); ++i) {
+      EXPECT_EQ(quick.procedures[i].name, reference.procedures[i].name);
+      EXPECT_EQ(quick.procedures[i].lines, reference.procedures[i].lines);
+      EXPECT_EQ(replayed(quick.procedures[i].as_written),
+                replayed(reference.procedures[i].as_written));
+    }
+    EXPECT_EQ(quick.totals.programming_hours, reference.totals.programming_hours);
   }
 }
 

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quantor {
@@ -30,8 +32,9 @@ struct ProcedureRow {
       routines;
   Mark screen, report, generated;
   // The row exactly as the document holds it, every member in its order
-  // (those this version does not know included), as compact JSON.
-  std::string as_written;
+  // (those this version does not know included): its JSON text, kept in the
+  // measurement's row_text.
+  std::string_view as_written;
 
   bool measured() const { return status == 0; }
 };
@@ -40,7 +43,7 @@ struct FileRow {
   std::string label;
   std::string driver;
   std::int32_t keys = 0, memos = 0, fields = 0, strings = 0, others = 0, groups = 0;
-  std::string as_written;  // as ProcedureRow::as_written
+  std::string_view as_written;  // as ProcedureRow::as_written
 };
 
 // A figure of a row by name, so that the members can be read, compared and
@@ -106,6 +109,9 @@ struct Measurement {
   std::vector<ProcedureRow> procedures;
   std::vector<FileRow> files;
   MeasuredTotals totals;
+  // The JSON text that the rows' as_written point into (the document itself,
+  // or the rows as a reading recorded them), shared by every copy.
+  std::shared_ptr<const std::string> row_text;
 };
 
 }  // namespace quantor

@@ -6,7 +6,6 @@ namespace quantor {
 
 void RowRecorder::start(std::string& out) {
   out_ = &out;
-  out_->clear();
   has_members_.clear();
   after_key_ = false;
 }
@@ -112,7 +111,7 @@ class Replay {
 
 }  // namespace
 
-void replay_row(JsonWriter& json, const std::string& as_written) {
+void replay_row(JsonWriter& json, std::string_view as_written) {
   Replay replay(json);
   nlohmann::json::sax_parse(as_written.data(), as_written.data() + as_written.size(), &replay);
 }

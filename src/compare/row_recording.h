@@ -18,7 +18,7 @@ namespace quantor {
 // numbers as the document wrote them). The calls must nest properly.
 class RowRecorder {
  public:
-  // Starts a new recording into `out`, which is emptied.
+  // Starts a new recording at the end of `out`.
   void start(std::string& out);
 
   void begin(char bracket);  // '{' or '['
@@ -39,9 +39,10 @@ class RowRecorder {
   bool after_key_ = false;
 };
 
-// Writes the recorded row `as_written` (RowRecorder's text) into `json` as
-// its next value, laid out as the writer lays out everything it writes.
-void replay_row(JsonWriter& json, const std::string& as_written);
+// Writes the row `as_written` (JSON text: a row of a document, or
+// RowRecorder's text of one) into `json` as its next value, laid out as the writer lays out
+// everything it writes.
+void replay_row(JsonWriter& json, std::string_view as_written);
 
 }  // namespace quantor
 

@@ -29,7 +29,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: quantor NAME [/DEBUG] [--json | --html] [--modern]\r\n"
-    "       quantor --compare OLD.json NEW.json [--json]\r\n"
+    "       quantor --compare OLD.json NEW.json [--json | --html]\r\n"
     "\r\n"
     "Measures the Clarion application whose main program file is NAME (drive,\r\n"
     "directory and extension optional; the extension is always .CLA, .CLW with\r\n"
@@ -38,7 +38,8 @@ constexpr char kUsage[] =
     "  --compare OLD.json NEW.json\r\n"
     "              compare two documents written by --json runs: the procedures\r\n"
     "              and files added, removed and changed, and the totals' change\r\n"
-    "              (as a JSON document with --json); measures nothing\r\n"
+    "              (as a JSON document with --json, as one self-contained HTML\r\n"
+    "              page with --html); measures nothing\r\n"
     "  --modern    Windows-era sources: the main file is NAME.CLW, module MAPs,\r\n"
     "              INCLUDE files and classes are read, and each procedure's local\r\n"
     "              classes and methods count for it\r\n"
@@ -236,12 +237,12 @@ int compare(const std::vector<std::string>& words, const LongOptions& long_optio
     return refuse("--compare needs two documents: quantor --compare OLD.json NEW.json");
   }
   if (long_options.modern) return refuse("--compare cannot be used with --modern");
-  // The comparison is written as text or as a JSON document; its page is not
-  // built yet.
-  if (long_options.html) return refuse("--compare cannot write a page (--html) yet");
+  if (long_options.html && long_options.json) return refuse("--html cannot be used with --json");
   if (find_flag(words, "/DEBUG") == "DEBUG") return refuse("--compare cannot be used with /DEBUG");
   if (!words.empty()) return refuse("--compare measures nothing: " + words[0] + " is not needed");
-  ComparisonFormat format = long_options.json ? ComparisonFormat::kJson : ComparisonFormat::kText;
+  ComparisonFormat format = long_options.json   ? ComparisonFormat::kJson
+                            : long_options.html ? ComparisonFormat::kHtml
+                                                : ComparisonFormat::kText;
   bool compared = compare_documents(platform, long_options.documents[0], long_options.documents[1],
                                     format, console, error_output);
   console.flush();

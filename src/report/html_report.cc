@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "model/diagnostics.h"
+#include "page/html_escape.h"
+#include "page/html_page.h"
 #include "report/estimate_parts.h"
-#include "report/html_escape.h"
-#include "report/html_page.h"
 #include "report/html_size.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"

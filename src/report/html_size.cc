@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/diagnostics.h"
-#include "report/html_escape.h"
-#include "report/html_page.h"
+#include "page/html_escape.h"
+#include "page/html_page.h"
 #include "report/procedure_table.h"
 #include "text/text.h"
 

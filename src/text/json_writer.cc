@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace quantor {
 
@@ -164,6 +165,15 @@ void JsonWriter::null() {
 std::string JsonWriter::text() const {
   if (members_.empty() && !out_.empty()) return out_ + '\n';
   return out_;
+}
+
+std::string JsonWriter::take_text() {
+  if (members_.empty() && !out_.empty()) out_ += '\n';
+  std::string text = std::move(out_);
+  out_.clear();
+  members_.clear();
+  after_key_ = false;
+  return text;
 }
 
 void JsonWriter::before_value() {

@@ -63,6 +63,8 @@ class JsonWriter {
   // The document written so far; after the outermost value is closed, the
   // whole document followed by a line end.
   std::string text() const;
+  // The same, taken out of the writer, which is left empty.
+  std::string take_text();
 
  private:
   // What comes before a value: the separator and the line break of an array

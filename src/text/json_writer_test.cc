@@ -182,5 +182,19 @@ TEST(JsonWriter, ALoneScalarIsADocument) {
   EXPECT_EQ(json.text(), "\"x\"\n");
 }
 
+// Taking the text gives what text() gives and leaves an empty writer, which
+// can write a document of its own.
+TEST(JsonWriter, TakingTheTextEmptiesTheWriter) {
+  JsonWriter json;
+  json.begin_array();
+  json.number(std::int64_t{1});
+  json.end_array();
+  std::string text = json.text();
+  EXPECT_EQ(json.take_text(), text);
+  EXPECT_EQ(json.text(), "");
+  json.string("x");
+  EXPECT_EQ(json.take_text(), "\"x\"\n");
+}
+
 }  // namespace
 }  // namespace quantor::testing

@@ -3,7 +3,10 @@
 // ways, narrows them by name, stands in the report's order without script,
 // fits a phone's width, and opens and sorts a page of 10,000 rows (the times
 // are printed, not required). Saves screenshots of the Windows-era sample's
-// page at 1280x900 and 390x800.
+// page at 1280x900 and 390x800. The page of the comparison of the sample's
+// two releases (tests/compare) makes no request either, sorts by a delta
+// column both ways, shows the rows that are the same when its box is ticked
+// (and every row without script), and fits both widths (screenshots too).
 //
 //   node tests/browser/page_test.mjs QUANTOR_BINARY OUTPUT_FOLDER
 //
@@ -88,6 +91,8 @@ const ordersDocument = JSON.parse(
   quantorOutput(path.join(repo, 'examples', 'orders'), ['--json', 'ORDERS']).toString('utf8'));
 const modernPage = writePage('modern.html', path.join(repo, 'examples', 'modern'),
   ['--modern', '--html', 'SHOP']);
+const comparePage = writePage('compare.html', path.join(repo, 'tests', 'compare'),
+  ['--compare', 'shop_release1.json', 'shop_release2.json', '--html']);
 const largeFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-large-'));
 writeLargeApplication(largeFolder, 10000);
 const largePage = writePage('large.html', largeFolder, ['--html', 'BIG']);
@@ -106,7 +111,7 @@ const context = await chromium.launchPersistentContext(profile, {
 
 // Every request but the page's own file fails the test, and is stopped.
 const requests = [];
-const allowed = new Set([ordersPage, modernPage, largePage].map((f) => pathToFileURL(f).href));
+const allowed = new Set([ordersPage, modernPage, comparePage, largePage].map((f) => pathToFileURL(f).href));
 context.on('request', (request) => {
   if (!allowed.has(request.url())) requests.push(request.url());
 });
@@ -193,6 +198,51 @@ for (const [width, height] of [[1280, 900], [390, 800]]) {
   console.log(`screenshot ${path.join(out, `modern-${width}x${height}.png`)}`);
 }
 
+// The comparison's page: the procedures that are not the same, sortable by a
+// delta; the box shows the same ones too.
+async function changeRows() {
+  return page.$$eval('#procedure-changes tbody tr', (rows) => rows
+    .filter((row) => row.getBoundingClientRect().height > 0)
+    .map((row) => ({ name: row.cells[0].textContent, change: row.cells[1].textContent,
+      lines: Number(row.cells[4].getAttribute('data-value')) })));
+}
+const deltaButton = '#procedure-changes thead th:has(button:text-is("\u0394 Lines")) button';
+await page.setViewportSize({ width: 1280, height: 900 });
+await page.goto(pathToFileURL(comparePage).href);
+let changes = await changeRows();
+check('the comparison shows the procedures that changed, by name',
+  JSON.stringify(changes.map((r) => r.name)) ===
+  JSON.stringify(['BROWSECUSTOMERS', 'MAIN', 'PRINTLABELS', 'SHOWABOUT', 'UPDATECUSTOMER']),
+  JSON.stringify(changes));
+await page.click(deltaButton);
+changes = await changeRows();
+check('one click sorts by the delta of lines, the smallest first',
+  JSON.stringify(changes.map((r) => r.lines)) === JSON.stringify([-6, -3, 5, 15, 19]),
+  JSON.stringify(changes));
+check('the sorted delta column says so', (await page.getAttribute(
+  '#procedure-changes thead th:has(button:text-is("\u0394 Lines"))', 'aria-sort')) === 'ascending');
+await page.click(deltaButton);
+changes = await changeRows();
+check('a second click reverses the delta order',
+  JSON.stringify(changes.map((r) => r.lines)) === JSON.stringify([19, 15, 5, -3, -6]),
+  JSON.stringify(changes));
+await page.check('input[data-same-rows="procedure-changes"]');
+changes = await changeRows();
+check('the box shows the procedures that are the same as well',
+  changes.length === 9 && changes.filter((r) => r.change === 'same').length === 4,
+  JSON.stringify(changes));
+await page.uncheck('input[data-same-rows="procedure-changes"]');
+check('unticked, they are hidden again', (await changeRows()).length === 5);
+for (const [width, height] of [[1280, 900], [390, 800]]) {
+  await page.setViewportSize({ width, height });
+  await page.goto(pathToFileURL(comparePage).href);
+  const pageWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+  check(`${width}px: the comparison is no wider than the window`, pageWidth <= width,
+    String(pageWidth));
+  await page.screenshot({ path: path.join(out, `compare-${width}x${height}.png`), fullPage: true });
+  console.log(`screenshot ${path.join(out, `compare-${width}x${height}.png`)}`);
+}
+
 // Without script the tables stand in the report's order and the filter is
 // hidden: the page opened in a browser of its own with script off.
 const bareProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-chromium-'));
@@ -212,6 +262,13 @@ const bareNames = await barePage.$$eval('#procedure-table tbody tr', (r) =>
   r.map((row) => row.cells[0].textContent));
 check('without script the rows stand in the report order',
   JSON.stringify(bareNames) === JSON.stringify(ordersDocument.procedures.map((p) => p.name)));
+await barePage.goto(pathToFileURL(comparePage).href);
+check('without script the comparison\'s box is hidden',
+  !(await barePage.isVisible('input[data-same-rows]')));
+const bareChanges = await barePage.$$eval('#procedure-changes tbody tr', (r) =>
+  r.filter((row) => row.getBoundingClientRect().height > 0).length);
+check('without script every row of the comparison shows, the same ones too', bareChanges === 9,
+  String(bareChanges));
 await bare.close();
 fs.rmSync(bareProfile, { recursive: true, force: true });
 

@@ -3,8 +3,8 @@
 // tables whose columns the script sorts. Every text from the sources that
 // goes into a block is escaped by append_html_text(); texts marked "markup"
 // are the program's own and are written as they are.
-#ifndef QUANTOR_REPORT_HTML_PAGE_H_
-#define QUANTOR_REPORT_HTML_PAGE_H_
+#ifndef QUANTOR_PAGE_HTML_PAGE_H_
+#define QUANTOR_PAGE_HTML_PAGE_H_
 
 #include <cstdint>
 #include <string>
@@ -15,12 +15,14 @@ namespace quantor {
 
 // Appends everything from "<!DOCTYPE html>" to the opening "<body>": the
 // language, the character set, the viewport, the title (`title`, source text)
-// and the page's style.
-void append_page_start(std::string& out, std::string_view title);
+// and the page's style, followed in the same element by `more_style` (the
+// rules of one kind of page, markup).
+void append_page_start(std::string& out, std::string_view title, std::string_view more_style = {});
 
-// Appends the page's script and closes the body and the document, ending with
-// a line end.
-void append_page_end(std::string& out);
+// Appends the page's script, followed in the same element by `more_script`
+// (the controls of one kind of page, markup), and closes the body and the
+// document, ending with a line end.
+void append_page_end(std::string& out, std::string_view more_script = {});
 
 // Opens <section id="ID"> with its <h2 id="ID-title"> heading (`title`,
 // markup); the caller closes the section.
@@ -53,9 +55,12 @@ class SortableTable {
 
   // Begins a row of the body, or of the foot after foot().
   void row(bool measured = true);
+  // Begins a row of the body of the class `css_class` (markup).
+  void row_of_class(std::string_view css_class);
   // A header cell of the row (its name), source text.
   void row_heading(std::string_view text);
-  void text(std::string_view text);  // source text
+  void text(std::string_view text);      // source text
+  void markup(std::string_view markup);  // a text cell of the program's own markup
   void number(std::int64_t value);
   // A number with a bar whose length is its share of `largest`.
   void number_with_bar(std::int64_t value, std::int64_t largest);
@@ -78,4 +83,4 @@ class SortableTable {
 
 }  // namespace quantor
 
-#endif  // QUANTOR_REPORT_HTML_PAGE_H_
+#endif  // QUANTOR_PAGE_HTML_PAGE_H_

@@ -1,4 +1,4 @@
-#include "report/html_escape.h"
+#include "page/html_escape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text from the sources written into an HTML page.
-#ifndef QUANTOR_REPORT_HTML_ESCAPE_H_
-#define QUANTOR_REPORT_HTML_ESCAPE_H_
+#ifndef QUANTOR_PAGE_HTML_ESCAPE_H_
+#define QUANTOR_PAGE_HTML_ESCAPE_H_
 
 #include <string>
 #include <string_view>
@@ -22,4 +22,4 @@ std::string html_text(std::string_view bytes);
 
 }  // namespace quantor
 
-#endif  // QUANTOR_REPORT_HTML_ESCAPE_H_
+#endif  // QUANTOR_PAGE_HTML_ESCAPE_H_

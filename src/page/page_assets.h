@@ -1,7 +1,7 @@
 // The page's style sheet and script (page.css and page.js beside this file),
 // put into the program when it is built.
-#ifndef QUANTOR_REPORT_PAGE_ASSETS_H_
-#define QUANTOR_REPORT_PAGE_ASSETS_H_
+#ifndef QUANTOR_PAGE_PAGE_ASSETS_H_
+#define QUANTOR_PAGE_PAGE_ASSETS_H_
 
 namespace quantor {
 
@@ -10,4 +10,4 @@ extern const char kPageScript[];
 
 }  // namespace quantor
 
-#endif  // QUANTOR_REPORT_PAGE_ASSETS_H_
+#endif  // QUANTOR_PAGE_PAGE_ASSETS_H_

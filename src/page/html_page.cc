@@ -1,24 +1,26 @@
-#include "report/html_page.h"
+#include "page/html_page.h"
 
-#include "report/html_escape.h"
-#include "report/page_assets.h"
+#include "page/html_escape.h"
+#include "page/page_assets.h"
 #include "text/text.h"
 
 namespace quantor {
 
-void append_page_start(std::string& out, std::string_view title) {
+void append_page_start(std::string& out, std::string_view title, std::string_view more_style) {
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   out += "<title>";
   append_html_text(out, title);
   out += "</title>\n<style>\n";
   out += kPageStyle;
+  out += more_style;
   out += "</style>\n</head>\n<body>\n";
 }
 
-void append_page_end(std::string& out) {
+void append_page_end(std::string& out, std::string_view more_script) {
   out += "<script>\n";
   out += kPageScript;
+  out += more_script;
   out += "</script>\n</body>\n</html>\n";
 }
 
@@ -83,6 +85,14 @@ void SortableTable::row(bool measured) {
   in_row_ = true;
 }
 
+void SortableTable::row_of_class(std::string_view css_class) {
+  close_row();
+  out_ += "<tr class=\"";
+  out_ += css_class;
+  out_ += "\">";
+  in_row_ = true;
+}
+
 void SortableTable::row_heading(std::string_view text) {
   out_ += "<th scope=\"row\">";
   append_html_text(out_, text);
@@ -92,6 +102,12 @@ void SortableTable::row_heading(std::string_view text) {
 void SortableTable::text(std::string_view text) {
   out_ += "<td>";
   append_html_text(out_, text);
+  out_ += "</td>";
+}
+
+void SortableTable::markup(std::string_view markup) {
+  out_ += "<td>";
+  out_ += markup;
   out_ += "</td>";
 }
 
