@@ -7,6 +7,8 @@
 #define QUANTOR_MODEL_EFFORT_H_
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "text/text.h"
 
@@ -31,7 +33,12 @@ struct EffortBreakdown {
   EffortPart short_embedded_blocks;  // closed blocks of at most 20 lines
   EffortPart long_embedded_blocks;   // closed blocks of more lines
 
-  bool operator==(const EffortBreakdown&) const = default;
+  // Equal part by part, compared as bytes (the parts are plain 32-bit numbers
+  // without padding between them), as a reading compares the effort after
+  // every line.
+  bool operator==(const EffortBreakdown& other) const {
+    return std::memcmp(this, &other, sizeof *this) == 0;
+  }
 
   // The sum of the parts' points (32-bit).
   std::int32_t points() const;
@@ -40,6 +47,8 @@ struct EffortBreakdown {
   // What was added since `earlier`, part by part (32-bit differences).
   EffortBreakdown since(const EffortBreakdown& earlier) const;
 };
+
+static_assert(std::has_unique_object_representations_v<EffortBreakdown>);
 
 // The parts, in the order above.
 inline constexpr EffortPart EffortBreakdown::*kEffortParts[] = {

@@ -94,14 +94,13 @@ class HeaderWatch : public LineWatch {
   bool at_next_part(const ReadingState& state) {
     std::size_t started = line_start_;
     std::size_t output_before = output_seen_;
-    EffortBreakdown points_before = points_seen_;
     bool generated_before = generated_seen_;
     line_start_ = state.reader.source_file.position();
     output_seen_ = console_.text().size();
-    points_seen_ = reader_parts(state);
+    bool effort_added = note_effort(state);
     generated_seen_ = state.reader.generated_flag == 'Y';
     if (state.reader.include_flag != ' ' || state.reader.in_file_declaration ||
-        line_start_ == started || output_seen_ != output_before || points_seen_ != points_before ||
+        line_start_ == started || output_seen_ != output_before || effort_added ||
         generated_seen_ != generated_before) {
       return false;
     }
@@ -111,6 +110,18 @@ class HeaderWatch : public LineWatch {
     if (!starts_procedure(tokens_[0])) return false;
     stops_.stop_at(*part);
     return true;
+  }
+
+  // Whether the reader's effort has changed since the last line, and notes
+  // it for the next.
+  bool note_effort(const ReadingState& state) {
+    if (state.effort_parts == effort_seen_ && embed_parts_ == embed_seen_) return false;
+    effort_seen_ = state.effort_parts;
+    embed_seen_ = embed_parts_;
+    EffortBreakdown reader = reader_parts(state);
+    bool changed = reader != points_seen_;
+    points_seen_ = reader;
+    return changed;
   }
 
   ModuleReading& reading_;
@@ -127,6 +138,11 @@ class HeaderWatch : public LineWatch {
   // it had seen a generated-procedure marker.
   std::size_t output_seen_ = 0;
   EffortBreakdown points_seen_;
+  // The run's effort and the counts' share of it after the last line: while
+  // neither moves, neither does the reader's effort, which is then not worked
+  // out again for every line.
+  EffortBreakdown effort_seen_;
+  EffortBreakdown embed_seen_;
   bool generated_seen_ = false;
 };
 
