@@ -13,17 +13,29 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr std::size_t kMaxLine = 79;
 
-// The report's picture of `n` without its leading blanks.
+// `n` with a comma before each group of three digits, as the report's
+// pictures write a number that has room for them, and its minus sign.
 std::string count_text(std::int64_t n) {
-  return std::string(skip_white_space(number_picture(n, 6)));
+  constexpr int kRoomForEveryGroup = 32;
+  std::string digits(skip_white_space(number_picture(n, kRoomForEveryGroup)));
+  return n < 0 ? "-" + digits : digits;
 }
 
-// A delta in `width` columns: its sign ("+" or "-", none for 0) before the
-// report's picture of its magnitude.
+// `text` right-aligned in a column of `width` characters. A text that leaves
+// no blank before it gets one and takes the room it needs, so that a figure
+// is never cut, nor runs into the one before it.
+std::string column(const std::string& text, std::size_t width) {
+  if (text.size() >= width) return " " + text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+// A delta in a column of `width`: its sign ("+" or "-", none for 0) before
+// its magnitude.
 std::string signed_picture(std::int64_t n, int width) {
-  if (n == 0) return right_align("0", static_cast<std::size_t>(width));
-  std::string digits(skip_white_space(number_picture(n, width - 1)));
-  return right_align((n > 0 ? "+" : "-") + digits, static_cast<std::size_t>(width));
+  if (n == 0) return column("0", static_cast<std::size_t>(width));
+  std::string digits = count_text(n);
+  if (n < 0) digits.erase(0, 1);
+  return column((n > 0 ? "+" : "-") + digits, static_cast<std::size_t>(width));
 }
 
 std::string signed_real(double x) {
@@ -38,7 +50,11 @@ std::string signed_real(double x) {
 std::string per_cent(double delta, double old_value) {
   std::optional<std::int64_t> percentage = per_cent_of_old(delta, old_value);
   if (!percentage) return "";
-  return signed_picture(*percentage, 6) + "%";
+  // A blank stands before it already; a share too wide for its six columns
+  // shows as the report's pictures show a number without room: #####.
+  if (*percentage == 0) return right_align("0", 6) + "%";
+  std::string digits(skip_white_space(number_picture(*percentage, 5)));
+  return right_align((*percentage > 0 ? "+" : "-") + digits, 6) + "%";
 }
 
 void line(std::string& out, std::string text) {
@@ -63,9 +79,9 @@ void document_lines(std::string& out, const Comparison& c) {
     std::string text = m == c.old_measurement ? "Old  " : "New  ";
     text += fixed_text(m->application.value_or("(none)"), 20) + " ";
     text += fixed_text(m->mode, 7);
-    text += number_picture(m->totals.procedures, 7);
-    text += number_picture(m->totals.lines, 7);
-    text += right_align(real_text(m->totals.programming_hours), 13);
+    text += column(count_text(m->totals.procedures), 7);
+    text += column(count_text(m->totals.lines), 7);
+    text += column(real_text(m->totals.programming_hours), 13);
     if (!m->completed) text += "  did not complete";
     line(out, text);
   }
@@ -109,7 +125,7 @@ std::string other_changes(const ProcedureRow& o, const ProcedureRow& n) {
 std::string lines_column(const ProcedureRow* row) {
   if (row == nullptr) return std::string(6, ' ');
   if (!row->measured() || !row->lines) return right_align("-", 6);
-  return number_picture(*row->lines, 6);
+  return column(count_text(*row->lines), 6);
 }
 
 void procedure_table(std::string& out, const Comparison& c) {
@@ -160,8 +176,8 @@ void totals_table(std::string& out, const Comparison& c) {
   for (std::size_t i = 0; i < kComparedTotals.size(); ++i) {
     const TotalChange& t = c.totals[i];
     std::string text = fixed_text(kComparedTotals[i].label, 20) +
-                       right_align(count_text(t.old_value), 12) +
-                       right_align(count_text(t.new_value), 12) + signed_picture(t.delta, 12);
+                       column(count_text(t.old_value), 12) + column(count_text(t.new_value), 12) +
+                       signed_picture(t.delta, 12);
     if (kComparedTotals[i].total == &MeasuredTotals::lines) {
       text += ' ';
       text += per_cent(static_cast<double>(t.delta), static_cast<double>(t.old_value));
@@ -169,9 +185,9 @@ void totals_table(std::string& out, const Comparison& c) {
     line(out, text);
   }
   const HoursChange& h = c.programming_hours;
-  line(out, fixed_text("Programming hours", 20) + right_align(real_text(h.old_value), 12) +
-                right_align(real_text(h.new_value), 12) + right_align(signed_real(h.delta), 12) +
-                " " + per_cent(h.delta, h.old_value));
+  line(out, fixed_text("Programming hours", 20) + column(real_text(h.old_value), 12) +
+                column(real_text(h.new_value), 12) + column(signed_real(h.delta), 12) + " " +
+                per_cent(h.delta, h.old_value));
 }
 
 }  // namespace
