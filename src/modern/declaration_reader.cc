@@ -26,30 +26,7 @@ bool has_source_extension(std::string_view extension) {
 // change what its declarations reading finds: it opens a structure (CLASS,
 // INTERFACE or MAP), is a procedure header, or is the CODE line.
 bool matters_at_top(std::string_view line) {
-  // One pass, each word looked for where its first letter stands.
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    const std::string_view from = line.substr(at);
-    switch (line[at]) {
-      case 'M':
-        if (begins_with(from, "MAP")) return true;
-        break;
-      case 'C':
-        if (begins_with(from, "CLASS") || begins_with(from, "CODE")) return true;
-        break;
-      case 'I':
-        if (begins_with(from, "INTERFACE")) return true;
-        break;
-      case 'P':
-        if (begins_with(from, "PROCED")) return true;
-        break;
-      case 'F':
-        if (begins_with(from, "FUNCTI")) return true;
-        break;
-      default:
-        break;
-    }
-  }
-  return false;
+  return holds_structure_word(line, false);
 }
 
 // What an include file holds that may matter to a declarations reading:

@@ -23,32 +23,9 @@ constexpr char kGeneratorPhrase[] = "GENERATED FROM PROCEDURE TEMPLATE";
 
 // Whether `line` (upper case) holds a word that matters to a line outside
 // every extent at depth 0: PROCED or FUNCTI (a header, and the generator's
-// phrase), CODE, FILE, MAP, CLASS or INTERFACE. One pass, each word looked
-// for where its first letter stands.
+// phrase), CODE, FILE, MAP, CLASS or INTERFACE.
 bool holds_words_outside_extents(std::string_view line) {
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    const std::string_view from = line.substr(at);
-    switch (line[at]) {
-      case 'P':
-        if (begins_with(from, "PROCED")) return true;
-        break;
-      case 'F':
-        if (begins_with(from, "FUNCTI") || begins_with(from, "FILE")) return true;
-        break;
-      case 'C':
-        if (begins_with(from, "CODE") || begins_with(from, "CLASS")) return true;
-        break;
-      case 'M':
-        if (begins_with(from, "MAP")) return true;
-        break;
-      case 'I':
-        if (begins_with(from, "INTERFACE")) return true;
-        break;
-      default:
-        break;
-    }
-  }
-  return false;
+  return holds_structure_word(line, true);
 }
 
 // What the reading gathers for one row of the module.

@@ -23,4 +23,30 @@ bool is_keyword(std::string_view token, std::string_view keyword) {
   return next == '(' || next == ',';
 }
 
+bool holds_structure_word(std::string_view line, bool file_too) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const std::string_view from = line.substr(at);
+    switch (line[at]) {
+      case 'P':
+        if (begins_with(from, "PROCED")) return true;
+        break;
+      case 'F':
+        if (begins_with(from, "FUNCTI") || (file_too && begins_with(from, "FILE"))) return true;
+        break;
+      case 'C':
+        if (begins_with(from, "CODE") || begins_with(from, "CLASS")) return true;
+        break;
+      case 'M':
+        if (begins_with(from, "MAP")) return true;
+        break;
+      case 'I':
+        if (begins_with(from, "INTERFACE")) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 }  // namespace quantor

@@ -25,6 +25,13 @@ bool is_closer(std::string_view token);
 // (CLASS(WINDOWMANAGER) and CLASS,TYPE are CLASS; CLASSIC is not).
 bool is_keyword(std::string_view token, std::string_view keyword);
 
+// True when `line` (upper case) holds, anywhere, a word that can open a
+// structure or an extent at depth 0: PROCED or FUNCTI (a header, and the
+// generator's phrase), CODE, MAP, CLASS or INTERFACE, and with `file_too`
+// FILE. One pass over the line, each word looked for where its first letter
+// stands.
+bool holds_structure_word(std::string_view line, bool file_too);
+
 }  // namespace quantor
 
 #endif  // QUANTOR_SCAN_KEYWORDS_H_
