@@ -24,7 +24,8 @@ namespace {
 // ahead on worker threads unless the run reads plainly.
 class Declarations {
  public:
-  explicit Declarations(RunState& state) : state_(state) {}
+  Declarations(RunState& state, ModulePartStarts* part_starts)
+      : state_(state), part_starts_(part_starts != nullptr ? *part_starts : own_part_starts_) {}
 
   void read() {
     const std::string main_file = state_.names.source_file_name;
@@ -76,11 +77,12 @@ class Declarations {
   // unless it is long and something after its first part can open a MAP
   // (else the reading ends at the module's first header).
   std::vector<std::size_t> plan(std::size_t index) {
+    const std::string file = source(index).second;
     std::shared_ptr<const std::string> bytes;
-    if (state_.platform.read_shared(source(index).second, bytes) != kNoError || !bytes) return {};
+    if (state_.platform.read_shared(file, bytes) != kNoError || !bytes) return {};
     const std::size_t part_bytes = state_.options.reading_part_bytes;
     std::vector<std::size_t> starts =
-        module_part_starts(*bytes, part_bytes == 0 ? kDefaultPartBytes : part_bytes);
+        part_starts_.of(file, *bytes, part_bytes == 0 ? kDefaultPartBytes : part_bytes);
     if (!starts.empty() &&
         !MapFinder(state_.platform).may_open_map(std::string_view(*bytes).substr(starts[0]))) {
       starts.clear();
@@ -175,12 +177,14 @@ class Declarations {
   std::mutex sources_mutex_;
   PartsJoined parts_;
   QuietIncludes quiet_;  // the include files looked at, shared by the readings
+  ModulePartStarts own_part_starts_;
+  ModulePartStarts& part_starts_;
 };
 
 }  // namespace
 
-PartsJoined read_declarations(RunState& state) {
-  Declarations declarations(state);
+PartsJoined read_declarations(RunState& state, ModulePartStarts* part_starts) {
+  Declarations declarations(state, part_starts);
   declarations.read();
   return declarations.parts();
 }

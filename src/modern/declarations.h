@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/run_state.h"
+#include "modern/modern_reader.h"
 
 namespace quantor {
 
@@ -21,14 +22,15 @@ namespace quantor {
 // Changes the modules and procedures tables, module_counter, reader, names
 // and error.
 //
-// Read ahead on worker threads, a long module is read in parts; what comes
-// back tells how many parts were joined and how many modules were read again
-// in one go because their parts did not join.
+// Read ahead on worker threads, a long module is read in parts, where
+// `part_starts` says (null: in a set of its own); what comes back tells how
+// many parts were joined and how many modules were read again in one go
+// because their parts did not join.
 struct PartsJoined {
   std::size_t joined = 0;
   std::size_t read_again = 0;
 };
-PartsJoined read_declarations(RunState& state);
+PartsJoined read_declarations(RunState& state, ModulePartStarts* part_starts = nullptr);
 
 }  // namespace quantor
 

@@ -92,11 +92,12 @@ bool fits_after(const MeasuredPart& measured, const MeasuredPart& next) {
 
 MeasureAhead::MeasureAhead(Platform& platform, const EffortWeights& weights,
                            const std::vector<ModuleJob>& jobs, unsigned threads,
-                           std::size_t part_bytes)
+                           std::size_t part_bytes, ModulePartStarts* part_starts)
     : platform_(platform),
       weights_(weights),
       jobs_(jobs),
-      part_bytes_(part_bytes == 0 ? kDefaultPartBytes : part_bytes) {
+      part_bytes_(part_bytes == 0 ? kDefaultPartBytes : part_bytes),
+      part_starts_(part_starts != nullptr ? *part_starts : own_part_starts_) {
   parts_ = std::make_unique<PartsAhead<MeasuredPart>>(
       jobs.size(),
       [this](std::size_t job) {
@@ -105,7 +106,7 @@ MeasureAhead::MeasureAhead(Platform& platform, const EffortWeights& weights,
         std::shared_ptr<const std::string> bytes;
         if (platform_.read_shared(jobs_[job].file, bytes) != kNoError || !bytes)
           return std::vector<std::size_t>();
-        return module_part_starts(*bytes, part_bytes_);
+        return part_starts_.of(jobs_[job].file, *bytes, part_bytes_);
       },
       [this](std::size_t job, std::size_t part, const std::vector<std::size_t>& starts) {
         return make(job, part, starts);

@@ -31,10 +31,11 @@ struct MeasuredPart;
 class MeasureAhead {
  public:
   // Starts up to `threads` workers on `jobs`, in order, a file of two parts
-  // of `part_bytes` (0: 256 KiB) or more in parts. The jobs and the platform
+  // of `part_bytes` (0: 256 KiB) or more in parts, where `part_starts` says
+  // (null: in a set of its own). The jobs, the platform and the part starts
   // must outlive this object (the weights are copied).
   MeasureAhead(Platform& platform, const EffortWeights& weights, const std::vector<ModuleJob>& jobs,
-               unsigned threads, std::size_t part_bytes);
+               unsigned threads, std::size_t part_bytes, ModulePartStarts* part_starts = nullptr);
   ~MeasureAhead();
 
   MeasureAhead(const MeasureAhead&) = delete;
@@ -62,6 +63,8 @@ class MeasureAhead {
   EffortWeights weights_;
   const std::vector<ModuleJob>& jobs_;
   std::size_t part_bytes_;
+  ModulePartStarts own_part_starts_;
+  ModulePartStarts& part_starts_;
   std::unique_ptr<PartsAhead<MeasuredPart>> parts_;
 };
 

@@ -311,6 +311,21 @@ bool holds_includes(std::string_view bytes, std::size_t times) {
 
 }  // namespace
 
+std::vector<std::size_t> ModulePartStarts::of(const std::string& name, std::string_view bytes,
+                                              std::size_t part_bytes) {
+  if (part_bytes == 0 || bytes.size() < 2 * part_bytes) return {};  // one part: nothing to keep
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = starts_.find(name);
+    if (found != starts_.end()) return found->second;
+  }
+  // Found outside the lock, so that the workers look at other files meanwhile.
+  std::vector<std::size_t> starts = module_part_starts(bytes, part_bytes);
+  std::lock_guard<std::mutex> lock(mutex_);
+  starts_.emplace(name, starts);
+  return starts;
+}
+
 std::vector<std::size_t> module_part_starts(std::string_view bytes, std::size_t part_bytes) {
   // The parts of a file that opens as many include files as one reading
   // opens at most would not join at the part where that limit is reached;

@@ -7,7 +7,9 @@
 #define QUANTOR_MODERN_MODERN_READER_H_
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -66,6 +68,20 @@ struct ModulePart {
 // bytes. Empty for a file of less than two parts, and for one with as many
 // INCLUDE statements as one reading opens include files at most.
 std::vector<std::size_t> module_part_starts(std::string_view bytes, std::size_t part_bytes);
+
+// The part starts of the module files of a run, each found once: the
+// declarations reading and the measuring both read a long module in parts,
+// and ask for its starts from any worker thread.
+class ModulePartStarts {
+ public:
+  // module_part_starts() of file `name`, whose bytes are `bytes`.
+  std::vector<std::size_t> of(const std::string& name, std::string_view bytes,
+                              std::size_t part_bytes);
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::vector<std::size_t>> starts_;  // by file name
+};
 
 // The include files that the reading of a part of a file opened, so that
 // two parts are joined only where the reading from the top would have

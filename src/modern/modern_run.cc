@@ -19,7 +19,7 @@ bool ModernRun::read_declarations(RunState& state) {
   const bool opened = state.error.code == kNoError;
   if (opened) main_file.close(state.error);
 
-  quantor::read_declarations(state);
+  quantor::read_declarations(state, &part_starts_);
 
   jobs_ = module_jobs(state);
   for (std::size_t i = 0; i < jobs_.size(); ++i)
@@ -27,7 +27,7 @@ bool ModernRun::read_declarations(RunState& state) {
   if (!state.reads_modules_plainly() && state.options.reading_threads >= 2) {
     ahead_ = std::make_unique<MeasureAhead>(state.platform, state.weights, jobs_,
                                             state.options.reading_threads,
-                                            state.options.reading_part_bytes);
+                                            state.options.reading_part_bytes, &part_starts_);
   }
   return opened;
 }

@@ -43,6 +43,9 @@ class ModernRun : public RowMeasurer {
  private:
   std::vector<ModuleJob> jobs_;
   std::unordered_map<std::int16_t, std::size_t> job_of_module_;
+  // Where the long modules' parts start, found by the declarations reading
+  // and used again by the measuring made ahead, which ends before they go.
+  ModulePartStarts part_starts_;
   std::unique_ptr<MeasureAhead> ahead_;
   OnceMessages once_;
   std::unordered_map<std::size_t, RowOutcome> kept_;  // outcomes of later rows, by position
