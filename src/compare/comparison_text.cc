@@ -13,14 +13,6 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr std::size_t kMaxLine = 79;
 
-// `n` with a comma before each group of three digits, as the report's
-// pictures write a number that has room for them, and its minus sign.
-std::string count_text(std::int64_t n) {
-  constexpr int kRoomForEveryGroup = 32;
-  std::string digits(skip_white_space(number_picture(n, kRoomForEveryGroup)));
-  return n < 0 ? "-" + digits : digits;
-}
-
 // `text` right-aligned in a column of `width` characters. A text that leaves
 // no blank before it gets one and takes the room it needs, so that a figure
 // is never cut, nor runs into the one before it.
@@ -33,7 +25,7 @@ std::string column(const std::string& text, std::size_t width) {
 // its magnitude.
 std::string signed_picture(std::int64_t n, int width) {
   if (n == 0) return column("0", static_cast<std::size_t>(width));
-  std::string digits = count_text(n);
+  std::string digits = grouped_number(n);
   if (n < 0) digits.erase(0, 1);
   return column((n > 0 ? "+" : "-") + digits, static_cast<std::size_t>(width));
 }
@@ -79,8 +71,8 @@ void document_lines(std::string& out, const Comparison& c) {
     std::string text = m == c.old_measurement ? "Old  " : "New  ";
     text += fixed_text(m->application.value_or("(none)"), 20) + " ";
     text += fixed_text(m->mode, 7);
-    text += column(count_text(m->totals.procedures), 7);
-    text += column(count_text(m->totals.lines), 7);
+    text += column(grouped_number(m->totals.procedures), 7);
+    text += column(grouped_number(m->totals.lines), 7);
     text += column(real_text(m->totals.programming_hours), 13);
     if (!m->completed) text += "  did not complete";
     line(out, text);
@@ -89,9 +81,9 @@ void document_lines(std::string& out, const Comparison& c) {
 }
 
 void summary_line(std::string& out, const char* table, const ChangeSummary& s) {
-  line(out, fixed_text(table, 12) + count_text(s.added) + " added, " + count_text(s.removed) +
-                " removed, " + count_text(s.changed) + " changed, " + count_text(s.same) +
-                " the same");
+  line(out, fixed_text(table, 12) + grouped_number(s.added) + " added, " +
+                grouped_number(s.removed) + " removed, " + grouped_number(s.changed) +
+                " changed, " + grouped_number(s.same) + " the same");
 }
 
 // What changed in a row besides the columns: "Scr N -> Y", "status 0 -> 97", ...
@@ -125,7 +117,7 @@ std::string other_changes(const ProcedureRow& o, const ProcedureRow& n) {
 std::string lines_column(const ProcedureRow* row) {
   if (row == nullptr) return std::string(6, ' ');
   if (!row->measured() || !row->lines) return right_align("-", 6);
-  return column(count_text(*row->lines), 6);
+  return column(grouped_number(*row->lines), 6);
 }
 
 void procedure_table(std::string& out, const Comparison& c) {
@@ -176,8 +168,8 @@ void totals_table(std::string& out, const Comparison& c) {
   for (std::size_t i = 0; i < kComparedTotals.size(); ++i) {
     const TotalChange& t = c.totals[i];
     std::string text = fixed_text(kComparedTotals[i].label, 20) +
-                       column(count_text(t.old_value), 12) + column(count_text(t.new_value), 12) +
-                       signed_picture(t.delta, 12);
+                       column(grouped_number(t.old_value), 12) +
+                       column(grouped_number(t.new_value), 12) + signed_picture(t.delta, 12);
     if (kComparedTotals[i].total == &MeasuredTotals::lines) {
       text += ' ';
       text += per_cent(static_cast<double>(t.delta), static_cast<double>(t.old_value));

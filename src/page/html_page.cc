@@ -36,18 +36,6 @@ void append_section_start(std::string& out, std::string_view id, std::string_vie
   out += "</h2>\n";
 }
 
-std::string grouped_number(std::int64_t n) {
-  const std::uint64_t magnitude =
-      n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  const std::string digits = std::to_string(magnitude);
-  std::string out = n < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 void append_table_filter(std::string& out, std::string_view table_id, std::string_view label) {
   out += "<div class=\"controls\" hidden><label>";
   out += label;

@@ -28,10 +28,6 @@ void append_page_end(std::string& out, std::string_view more_script = {});
 // markup); the caller closes the section.
 void append_section_start(std::string& out, std::string_view id, std::string_view title);
 
-// `n` in digits, with a "," before every group of three (1,234,567), and a
-// "-" before it when negative.
-std::string grouped_number(std::int64_t n);
-
 // A field that narrows the rows of the table `table_id` to those whose first
 // cell holds what is typed (the script shows it; without script it stays
 // hidden).

@@ -140,6 +140,8 @@ void upper_copy(std::string_view from, char* to);
 
 // "-" for a negative n, then the decimal digits of the magnitude.
 std::string number_text(std::int64_t n);
+// The same with a "," before every group of three digits (-1,234,567).
+std::string grouped_number(std::int64_t n);
 
 // The numeric picture of width 3 to 6: the sign dropped, the grouped form
 // (1,234) when it fits, else the plain digits when they fit, else `width` "#".

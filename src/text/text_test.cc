@@ -65,6 +65,15 @@ TEST(NumberText, SignAndDigitsWithoutFillOrSeparators) {
   EXPECT_EQ(number_text(std::numeric_limits<std::int32_t>::min()), "-2147483648");
 }
 
+TEST(GroupedNumber, ACommaBeforeEveryGroupOfThreeAtAnySize) {
+  EXPECT_EQ(grouped_number(0), "0");
+  EXPECT_EQ(grouped_number(999), "999");
+  EXPECT_EQ(grouped_number(1000), "1,000");
+  EXPECT_EQ(grouped_number(-123456), "-123,456");
+  EXPECT_EQ(grouped_number(2147483647), "2,147,483,647");
+  EXPECT_EQ(grouped_number(std::numeric_limits<std::int64_t>::min()), "-9,223,372,036,854,775,808");
+}
+
 TEST(TimePicture, HundredthsShownAsHoursMinutesSeconds) {
   struct Case {
     std::int64_t value;
