@@ -44,14 +44,21 @@ const char* mode_text(const Measurement& m) {
   return nullptr;
 }
 
-// One row of the documents' table: a label and OLD's and NEW's value (markup).
-void document_row(std::string& out, const char* key, const char* label,
-                  const std::string& old_value, const std::string& new_value) {
+// Opens a row of one of the page's fixed tables: its key, for the page's
+// checks, and its label as the row's heading.
+void row_start(std::string& out, const char* key, const char* label) {
   out += "<tr data-key=\"";
   out += key;
   out += "\"><th scope=\"row\">";
   out += label;
-  out += "</th><td>" + old_value + "</td><td>" + new_value + "</td></tr>\n";
+  out += "</th>";
+}
+
+// One row of the documents' table: a label and OLD's and NEW's value (markup).
+void document_row(std::string& out, const char* key, const char* label,
+                  const std::string& old_value, const std::string& new_value) {
+  row_start(out, key, label);
+  out += "<td>" + old_value + "</td><td>" + new_value + "</td></tr>\n";
 }
 
 template <typename Value>
@@ -114,11 +121,7 @@ void heading(std::string& out, const Comparison& c) {
 }
 
 void summary_row(std::string& out, const char* key, const char* label, const ChangeSummary& s) {
-  out += "<tr data-key=\"";
-  out += key;
-  out += "\"><th scope=\"row\">";
-  out += label;
-  out += "</th>";
+  row_start(out, key, label);
   for (std::int64_t n : {s.added, s.removed, s.changed, s.same})
     out += "<td class=\"num\">" + grouped_number(n) + "</td>";
   out += "</tr>\n";
@@ -288,16 +291,9 @@ void totals_section(std::string& out, const Comparison& c) {
   auto cell = [&out](const std::string& value, const std::string& shown) {
     out += "<td class=\"num\" data-value=\"" + value + "\">" + shown + "</td>";
   };
-  auto row_start = [&out](const char* key, const char* label) {
-    out += "<tr data-key=\"";
-    out += key;
-    out += "\"><th scope=\"row\">";
-    out += label;
-    out += "</th>";
-  };
   for (std::size_t i = 0; i < kComparedTotals.size(); ++i) {
     const TotalChange& t = c.totals[i];
-    row_start(kComparedTotals[i].name, kComparedTotals[i].label);
+    row_start(out, kComparedTotals[i].name, kComparedTotals[i].label);
     cell(number_text(t.old_value), grouped_number(t.old_value));
     cell(number_text(t.new_value), grouped_number(t.new_value));
     cell(number_text(t.delta), signed_number(t.delta));
@@ -306,7 +302,7 @@ void totals_section(std::string& out, const Comparison& c) {
            "</td></tr>\n";
   }
   const HoursChange& h = c.programming_hours;
-  row_start("programming_hours", "Programming hours");
+  row_start(out, "programming_hours", "Programming hours");
   cell(real_text(h.old_value), real_text(h.old_value));
   cell(real_text(h.new_value), real_text(h.new_value));
   cell(real_text(h.delta), signed_hours(h.delta));
