@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "model/report_figures.h"
 #include "model/run_state.h"
 #include "report/html_report.h"
 #include "test_support.h"
@@ -88,7 +89,7 @@ TEST(HtmlRun, AnApplicationWithoutProceduresHasAnEmptyChart) {
   EXPECT_TRUE(contains(result.output, "No files for this application."));
 }
 
-// A run state as the report sections leave it, with `rows` measured
+// A run state after its walk over the rows, with `rows` measured
 // procedures in 100 modules.
 void fill_tables(RunState& state, int rows) {
   state.weights = EffortWeights{1, 2, 7, 50, 7};
@@ -116,11 +117,13 @@ double seconds_to_write(int rows, std::string& page) {
   MemoryPlatform platform;
   RunState state(console, platform);
   fill_tables(state, rows);
-  RunSummary summary;
-  summary.application = "BIG.CLA";
-  summary.completed = true;
+  MeasuredApplication measured;
+  make_report_figures(state, measured);
+  measured.application = "BIG.CLA";
+  measured.completed = true;
+  measured.main_file_opened = true;
   auto start = std::chrono::steady_clock::now();
-  page = html_report(state, summary);
+  page = html_report(measured);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -50,10 +50,12 @@ TEST(LongOptions, HelpAndVersionTexts) {
   RunResult help = run_in_memory({"MYAPP", "--help"}, platform);
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output.rfind(
-                kBanner + "Usage: quantor NAME [/DEBUG] [--json | --html] [--modern]\r\n", 0),
+                kBanner + "Usage: quantor NAME [/DEBUG] [--json | --html | --csv[=TABLE]] [--modern]\r\n",
+                0),
             0u);
   for (const char* option :
-       {"/DEBUG", "--json", "--html", "--modern", "--help, -h, /?", "--version", "  --  "}) {
+       {"/DEBUG", "--json", "--html", "--csv[=TABLE]", "--modern", "--help, -h, /?", "--version",
+        "  --  "}) {
     EXPECT_TRUE(contains(help.output, option)) << option;
   }
   RunResult version = run_in_memory({"MYAPP", "--version"}, platform);

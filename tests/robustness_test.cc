@@ -733,19 +733,6 @@ TEST(Limits, ThirtyTwoBitTotalsWrap) {
     row.figures.screen_mark = row.figures.report_mark = row.figures.generated_mark = 'N';
     f.state.procedures.append(f.state.error);
   }
-  write_procedure_table(f.state);
-  // 4,000,000,000 lines wrap to -294,967,296; 4,200,000,000 characters to
-  // -94,967,296: 100 * -294,967,296 / -94,967,296 = 310.6.
-  EXPECT_EQ(f.state.totals.procedures.lines, -294967296);
-  EXPECT_EQ(f.state.totals.procedures.text_length, -94967296);
-  EXPECT_EQ(
-      visible(f.console.text()),
-      visible("\r\n" + kHeading + measured("A", {"#####", "0", "95", "0", "0", "0", "0"}, "NNN") +
-              measured("B", {"#####", "0", "95", "0", "0", "0", "0"}, "NNN") +
-              procedure_totals("2", {"#####", "0", "310", "0", "0", "0", "0"}, {"0", "0", "0"})));
-  // Each row's 2 * 2,000,000,000 wraps to -294,967,296; the sum to -589,934,592; + 14.
-  EXPECT_EQ(f.state.effort_points, -589934578);
-
   for (int i = 0; i < 2; ++i) {
     f.state.files.clear_record();
     f.state.files.record.file_label = "F";
@@ -753,14 +740,28 @@ TEST(Limits, ThirtyTwoBitTotalsWrap) {
     f.state.files.record.other_count = 2000000000;
     f.state.files.append(f.state.error);
   }
+  MeasuredApplication report = f.report();
+  write_procedure_table(report, f.console);
+  // 4,000,000,000 lines wrap to -294,967,296; 4,200,000,000 characters to
+  // -94,967,296: 100 * -294,967,296 / -94,967,296 = 310.6.
+  EXPECT_EQ(report.procedure_totals.line_count, -294967296);
+  EXPECT_EQ(report.procedure_totals.text_length, -94967296);
+  EXPECT_EQ(
+      visible(f.console.text()),
+      visible("\r\n" + kHeading + measured("A", {"#####", "0", "95", "0", "0", "0", "0"}, "NNN") +
+              measured("B", {"#####", "0", "95", "0", "0", "0", "0"}, "NNN") +
+              procedure_totals("2", {"#####", "0", "310", "0", "0", "0", "0"}, {"0", "0", "0"})));
+  // Each row's 2 * 2,000,000,000 wraps to -294,967,296; the sum to -589,934,592; + 14.
+  EXPECT_EQ(report.points_before_scaling, -589934578);
+
   f.console.clear();
-  write_files_table(f.state);
-  EXPECT_EQ(f.state.totals.files.fields, -294967296);
+  write_files_table(report, f.console);
+  EXPECT_EQ(report.file_totals.fields, -294967296);
   EXPECT_TRUE(ends_with(f.console.text(),
                         "Files=   2         Totals         0      0 ######      0 ######      0"
                         "\r\n\n"))
       << visible(f.console.text());
-  write_time_and_estimate(f.state);
+  write_time_and_estimate(report, f.console);
   EXPECT_TRUE(ends_with(f.console.text(), ending("-7374182.225")));
 }
 

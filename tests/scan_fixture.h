@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/report_figures.h"
 #include "model/run_state.h"
 #include "scan/source_reader.h"
 #include "test_support.h"
@@ -30,6 +31,16 @@ struct ScanFixture {
   void open(const std::string& name) {
     state.names.source_file_name = name;
     open_source_file(state);
+  }
+
+  // The measurement of the rows and files in the tables, as a run that
+  // opened its main file and walked the rows makes it.
+  MeasuredApplication report() {
+    MeasuredApplication measured;
+    make_report_figures(state, measured);
+    measured.completed = true;
+    measured.main_file_opened = true;
+    return measured;
   }
 
   // Every line next_line delivers until the end of input, trailing blanks removed.

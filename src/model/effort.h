@@ -50,6 +50,15 @@ struct EffortBreakdown {
 
 static_assert(std::has_unique_object_representations_v<EffortBreakdown>);
 
+// The effort weights, assigned when processing starts.
+struct EffortWeights {
+  std::int16_t short_embed_weight = 0;  // 1: per line of an embedded block of at most 20 lines
+  std::int16_t line_weight = 0;         // 2: per line of a longer block or non-generated procedure
+  std::int16_t include_weight = 0;      // 7: per INCLUDE whose file is tried
+  std::int16_t form_weight = 0;         // 50: per screen and per report
+  std::int16_t procedure_weight = 0;    // 7: per listed procedure
+};
+
 // The parts, in the order above.
 inline constexpr EffortPart EffortBreakdown::*kEffortParts[] = {
     &EffortBreakdown::lines_not_generated,

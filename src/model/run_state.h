@@ -1,6 +1,6 @@
 // The state of one run: the console and the platform, the tables, and the
 // shared variables in named parts that say who writes them (the file names,
-// the reader's state, the report's totals, the run's settings). Every
+// the reader's state, the run's settings). Every
 // operation of the system works on the part it needs, passed by reference: a
 // reading of source lines on a ReadingState, the run's flow, scans and report
 // on the whole RunState. Each says in its header which parts it reads and
@@ -36,15 +36,6 @@ constexpr std::size_t kNameSize = 64;    // terminated texts of file names
 constexpr std::size_t kLabelWidth = 40;  // fixed text
 constexpr std::size_t kTokenSlots = 16;
 constexpr std::size_t kTokenSize = 41;  // terminated text: at most 40 characters
-
-// The effort weights, assigned when processing starts.
-struct EffortWeights {
-  std::int16_t short_embed_weight = 0;  // 1: per line of an embedded block of at most 20 lines
-  std::int16_t line_weight = 0;         // 2: per line of a longer block or non-generated procedure
-  std::int16_t include_weight = 0;      // 7: per INCLUDE whose file is tried
-  std::int16_t form_weight = 0;         // 50: per screen and per report
-  std::int16_t procedure_weight = 0;    // 7: per listed procedure
-};
 
 // The names from the command line and of the files being read (terminated
 // texts). The run flow writes the command-line name and its parts; the run
@@ -99,44 +90,11 @@ struct ReaderState {
   bool at_end_of_input() const { return end_of_input_flag == 'E'; }
 };
 
-// The figures of the procedure table's totals line, summed by the procedure
-// table as it writes the rows.
-struct ProcedureTotals {
-  std::int16_t procedures = 0;  // the listed rows (Procs=)
-  std::int32_t lines = 0;
-  std::int32_t comment_lines = 0;
-  std::int32_t text_length = 0;
-  std::int32_t comment_length = 0;
-  std::int32_t embedded_blocks = 0;
-  std::int32_t file_declarations = 0;
-  std::int32_t includes = 0;
-  std::int32_t routines = 0;
-  std::int16_t screens = 0;
-  std::int16_t reports = 0;
-  std::int16_t generated = 0;
-};
-
-// The figures of the files table's totals line, summed by the files table.
-struct FileTotals {
-  std::int16_t files = 0;  // the listed rows (Files=)
-  std::int32_t keys = 0;
-  std::int32_t memos = 0;
-  std::int32_t fields = 0;
-  std::int32_t strings = 0;
-  std::int32_t others = 0;
-  std::int32_t groups = 0;
-};
-
-// The report's totals, written by the report writers only.
-struct ReportTotals {
-  ProcedureTotals procedures;
-  FileTotals files;
-};
-
 // How the run goes: set by the run flow before processing, read by all.
 struct RunSettings {
   bool trace = false;  // trace mode
-  // Keep every message line in the run's messages (a JSON or page run).
+  // Keep every message line in the run's messages (every format but the text
+  // report, which has written them as they came).
   bool keep_messages = false;
   // How the module scanner reads: from the top for every procedure (plain),
   // or by replaying the remembered readings of each module file.
@@ -193,8 +151,8 @@ struct ReadingState {
   const std::string& token(std::size_t n) const { return reader.token_list[n - 1]; }
 };
 
-// The state of the run: what its readings read and change, the three tables,
-// the report's totals and the MAP readers' count.
+// The state of the run: what its readings read and change, the three tables
+// and the MAP readers' count.
 struct RunState : ReadingState {
   RunState(Console& console_sink, Platform& platform_layer)
       : ReadingState(console_sink, platform_layer) {}
@@ -202,8 +160,6 @@ struct RunState : ReadingState {
   ModulesTable modules;
   ProceduresTable procedures;
   FilesTable files;
-
-  ReportTotals totals;
 
   // The MAP readers' count of module numbers.
   std::int16_t module_counter = 0;

@@ -6,15 +6,18 @@
 
 namespace quantor {
 
+void LineCounters::add_counters(const LineCounters& more) {
+  for (const LineCounterMember& member : kLineCounters)
+    add32(this->*member.counter, more.*member.counter);
+}
+
+std::int64_t comment_percentage(const LineCounters& counters) {
+  if (counters.text_length == 0) return 0;
+  return static_cast<std::int64_t>(counters.comment_length) * 100 / counters.text_length;
+}
+
 void RowFigures::add(const RowFigures& more) {
-  add32(line_count, more.line_count);
-  add32(comment_line_count, more.comment_line_count);
-  add32(text_length, more.text_length);
-  add32(comment_length, more.comment_length);
-  add32(embedded_block_count, more.embedded_block_count);
-  add32(file_declaration_count, more.file_declaration_count);
-  add32(include_count, more.include_count);
-  add32(routine_count, more.routine_count);
+  add_counters(more);
   for (auto [mark, other] :
        {std::pair{&screen_mark, more.screen_mark}, std::pair{&report_mark, more.report_mark},
         std::pair{&generated_mark, more.generated_mark}}) {

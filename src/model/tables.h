@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/error_state.h"
@@ -25,8 +26,8 @@ struct ModuleRecord {
 // program's own code (" Main"), or a class whose methods are measured as one.
 enum class RowKind : std::uint8_t { kProcedure, kMain, kClass };
 
-// What measuring a procedure gives: its line counters and its marks.
-struct RowFigures {
+// The eight line counters of a procedure row, or their 32-bit sums over rows.
+struct LineCounters {
   std::int32_t line_count = 0;
   std::int32_t comment_line_count = 0;
   std::int32_t text_length = 0;
@@ -35,6 +36,35 @@ struct RowFigures {
   std::int32_t file_declaration_count = 0;
   std::int32_t include_count = 0;
   std::int32_t routine_count = 0;
+
+  // Adds every counter of `more` (32-bit sums).
+  void add_counters(const LineCounters& more);
+};
+
+// The counters by the names that the documents give them, in the order of
+// the report's columns with the text and comment lengths after the lines: the
+// one list that the writers and readers of the figures go through.
+struct LineCounterMember {
+  const char* key;
+  std::int32_t LineCounters::*counter;
+};
+inline constexpr LineCounterMember kLineCounters[] = {
+    {"lines", &LineCounters::line_count},
+    {"comment_lines", &LineCounters::comment_line_count},
+    {"text_length", &LineCounters::text_length},
+    {"comment_length", &LineCounters::comment_length},
+    {"embedded_blocks", &LineCounters::embedded_block_count},
+    {"file_declarations", &LineCounters::file_declaration_count},
+    {"includes", &LineCounters::include_count},
+    {"routines", &LineCounters::routine_count},
+};
+
+// The comment percentage of counters: the integer part of 100 * comment
+// length / text length, truncated toward zero; 0 when the text length is 0.
+std::int64_t comment_percentage(const LineCounters& counters);
+
+// What measuring a procedure gives: its line counters and its marks.
+struct RowFigures : LineCounters {
   char screen_mark = ' ';     // "Y", "N", or blank when never scanned
   char report_mark = ' ';     // the same for a REPORT
   char generated_mark = ' ';  // "Y", "N", or blank when the scan did not complete
@@ -150,6 +180,12 @@ class Table {
 
   // Read-only view of the rows, for lookups and tests.
   const std::vector<Record>& rows() const { return rows_; }
+
+  // Hands the rows over and leaves the table empty.
+  std::vector<Record> take_rows() {
+    current_.reset();
+    return std::move(rows_);
+  }
 
  protected:
   std::vector<Record> rows_;

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "model/effort.h"
-#include "model/run_state.h"
 
 namespace quantor {
 

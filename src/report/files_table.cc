@@ -1,6 +1,5 @@
 #include "report/files_table.h"
 
-#include "model/diagnostics.h"
 #include "text/text.h"
 
 namespace quantor {
@@ -30,38 +29,22 @@ std::string file_line(const FileRecord& row) {
                        row.other_count, row.group_count);
 }
 
-std::string file_totals_line(const RunState& state) {
-  const FileTotals& t = state.totals.files;
+std::string file_totals_line(const FileTotals& t) {
   return "Files=" + number_picture(t.files, 4) + "         Totals    " +
          count_columns(t.keys, t.memos, t.fields, t.strings, t.others, t.groups);
 }
 
-void write_files_table(RunState& state) {
-  FilesTable& files = state.files;
-  files.sort_by_name();
-  state.console.write("\r\n");
-  if (files.count() == 0) {
-    state.console.write(std::string(kNoFiles) + "\r\n\n");
+void write_files_table(const MeasuredApplication& measured, Console& out) {
+  out.write("\r\n");
+  if (measured.files.empty()) {
+    out.write(std::string(kNoFiles) + "\r\n\n");
     return;
   }
-  state.console.write(std::string(kHeading) + "\r\n");
-  FileTotals& totals = state.totals.files;
-  std::size_t n = files.count();
-  for (std::size_t i = 1; i <= n; ++i) {
-    files.fetch(i, state.error);
-    if (state.error.code != kNoError) fatal_error(state, "internal err filget ");
-    const FileRecord& row = files.record;
-    totals.files = wrap16(totals.files + 1);
-    state.console.write(file_line(row) + "\r\n");
-    add32(totals.fields, row.field_count);
-    add32(totals.keys, row.key_count);
-    add32(totals.memos, row.memo_count);
-    add32(totals.strings, row.string_count);
-    add32(totals.others, row.other_count);
-    add32(totals.groups, row.group_count);
-  }
-  state.console.write(std::string(kDashes) + "\r\n");
-  state.console.write(file_totals_line(state) + "\r\n\n");
+  out.write(std::string(kHeading) + "\r\n");
+  for (const FileRecord& row : measured.files)
+    out.write(file_line(row) + "\r\n");
+  out.write(std::string(kDashes) + "\r\n");
+  out.write(file_totals_line(measured.file_totals) + "\r\n\n");
 }
 
 }  // namespace quantor

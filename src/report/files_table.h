@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "model/run_state.h"
+#include "model/measured_application.h"
+#include "text/console.h"
 
 namespace quantor {
 
@@ -13,14 +14,12 @@ namespace quantor {
 std::string file_line(const FileRecord& row);
 
 // The totals line, without its line end.
-// Reads totals.files.
-std::string file_totals_line(const RunState& state);
+std::string file_totals_line(const FileTotals& totals);
 
-// Sorts the files table by label and writes CR LF, then the no-files notice,
-// or the heading, one line per row, the dashes and the totals line (ending in
-// CR LF LF). Sets the listed file count and the file totals.
-// Changes the files table (its order) and totals.files.
-void write_files_table(RunState& state);
+// Writes CR LF, then the no-files notice, or the heading, one line per files
+// row of `measured` in its order, the dashes and the totals line (ending in
+// CR LF LF) to `out`.
+void write_files_table(const MeasuredApplication& measured, Console& out);
 
 }  // namespace quantor
 

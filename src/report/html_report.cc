@@ -17,32 +17,32 @@ namespace quantor {
 
 namespace {
 
-void heading(std::string& out, const RunState& state, const RunSummary& summary) {
+void heading(std::string& out, const MeasuredApplication& measured) {
   out += "<header class=\"page\">\n<h1>";
-  if (summary.application) {
-    append_html_text(out, *summary.application);
+  if (measured.application) {
+    append_html_text(out, *measured.application);
   } else {
     out += "No application named";
   }
   out += "</h1>\n<p class=\"meta\">";
-  out += summary.modern ? "Windows-era sources (--modern)" : "Classic (DOS-era) sources";
+  out += measured.modern ? "Windows-era sources (--modern)" : "Classic (DOS-era) sources";
   out += " &middot; measured by quantor " QUANTOR_VERSION "</p>\n</header>\n";
 
   // What did not go as it should, first and in words.
-  const std::vector<std::string>& messages = state.messages;
-  if (!summary.completed) {
+  const std::vector<std::string>& messages = measured.messages;
+  if (!measured.completed) {
     out += "<div class=\"banner\" role=\"alert\"><strong>&#9888; Not completed:</strong> ";
-    if (summary.fatal_message) {
+    if (measured.fatal_message) {
       out +=
           "the run stopped at a fatal error, so the report was not made. The messages below "
           "show how far it came. <code>";
-      append_html_text(out, *summary.fatal_message);
+      append_html_text(out, *measured.fatal_message);
     } else {
       out += "the application was not measured. <code>";
       if (!messages.empty()) append_html_text(out, messages.back());
     }
     out += "</code></div>\n";
-  } else if (summary.exit_status != 0) {
+  } else if (measured.exit_status != 0) {
     out +=
         "<div class=\"banner\" role=\"alert\"><strong>&#9888; Main file not found:</strong> "
         "the main program file could not be opened, so nothing of the application was "
@@ -75,14 +75,14 @@ void summary_item(std::string& out, const char* key, const char* label, const st
   out += "</div>\n";
 }
 
-void summary_section(std::string& out, const RunState& state, const RunSummary& summary) {
-  if (!report_section(out, "summary", "Summary", summary.completed)) return;
-  const ProcedureTotals& t = state.totals.procedures;
-  std::int64_t measured = 0;
+void summary_section(std::string& out, const MeasuredApplication& measured) {
+  if (!report_section(out, "summary", "Summary", measured.completed)) return;
+  const ProcedureTotals& t = measured.procedure_totals;
+  std::int64_t measured_rows = 0;
   std::map<std::int16_t, std::int64_t> not_measured;  // by status, in status order
-  for (const ProcedureRecord& row : state.procedures.rows()) {
+  for (const ProcedureRecord& row : measured.procedures) {
     if (row.procedure_status == kStatusScanned) {
-      ++measured;
+      ++measured_rows;
     } else {
       ++not_measured[row.procedure_status];
     }
@@ -99,18 +99,18 @@ void summary_section(std::string& out, const RunState& state, const RunSummary& 
   }
   out += "<dl class=\"summary\">\n";
   summary_item(out, "procedures", "Procedures listed", grouped_number(t.procedures));
-  summary_item(out, "measured", "Measured", grouped_number(measured));
-  summary_item(out, "not_measured", "Not measured", grouped_number(t.procedures - measured),
+  summary_item(out, "measured", "Measured", grouped_number(measured_rows));
+  summary_item(out, "not_measured", "Not measured", grouped_number(t.procedures - measured_rows),
                reasons);
-  summary_item(out, "lines", "Lines", grouped_number(t.lines));
+  summary_item(out, "lines", "Lines", grouped_number(t.line_count));
   summary_item(out, "comment_percentage", "Comment share",
-               number_text(comment_percentage(t.comment_length, t.text_length)) + "%");
-  summary_item(out, "files", "Files (FILE declarations)", grouped_number(state.totals.files.files));
-  summary_item(out, "fields", "Fields of the files", grouped_number(state.totals.files.fields));
+               number_text(comment_percentage(t)) + "%");
+  summary_item(out, "files", "Files (FILE declarations)", grouped_number(measured.file_totals.files));
+  summary_item(out, "fields", "Fields of the files", grouped_number(measured.file_totals.fields));
   summary_item(out, "screens", "Screens", grouped_number(t.screens));
   summary_item(out, "reports", "Reports", grouped_number(t.reports));
   summary_item(out, "programming_hours", "Programming hours",
-               programming_hours(summary.points_after_scaling));
+               programming_hours(measured.points_after_scaling));
   out += "</dl>\n</section>\n";
 }
 
@@ -125,8 +125,8 @@ void estimate_row(std::string& out, const char* key, std::string_view label,
   out += "</td></tr>\n";
 }
 
-void estimate_section(std::string& out, const RunState& state, const RunSummary& summary) {
-  if (!report_section(out, "estimate", "How the estimate was reached", summary.completed)) return;
+void estimate_section(std::string& out, const MeasuredApplication& measured) {
+  if (!report_section(out, "estimate", "How the estimate was reached", measured.completed)) return;
   out +=
       "<p class=\"note\">Each line counts what raised the effort points while the sources "
       "were read and the procedures listed: the count, the points of one (a line, for the "
@@ -138,34 +138,34 @@ void estimate_section(std::string& out, const RunState& state, const RunSummary&
       "class=\"num\">Weight</th><th scope=\"col\" class=\"num\">Points</th></tr></thead>\n"
       "<tbody>\n";
   for (const EstimatePart& about : kEstimateParts) {
-    const EffortPart& part = state.effort_parts.*about.part;
+    const EffortPart& part = measured.effort_parts.*about.part;
     out += "<tr data-part=\"";
     out += about.key;
     out += "\"><th scope=\"row\">";
     out += about.description;
     out += "</th><td class=\"num\">" + grouped_number(part.count) + "</td><td class=\"num\">";
     out += about.with_lines ? grouped_number(part.lines) : std::string("&ndash;");
-    out += "</td><td class=\"num\">" + grouped_number(state.weights.*about.weight);
+    out += "</td><td class=\"num\">" + grouped_number(measured.weights.*about.weight);
     out += "</td><td class=\"num\">" + grouped_number(part.points) + "</td></tr>\n";
   }
   out += "</tbody>\n<tfoot>\n";
-  const std::int16_t files = state.totals.files.files;
+  const std::int16_t files = measured.file_totals.files;
   estimate_row(out, "points_before", "Sum: the points before scaling",
-               grouped_number(summary.points_before_scaling));
+               grouped_number(measured.points_before_scaling));
   std::string scaling = "Scaled by the number of files: " + grouped_number(files) +
                         (files == 1 ? " file" : " files") + ", factor " +
                         json_number(files_scaling_factor(files));
   scaling += files > 9 ? " (files &divide; 10, to the power 1.3)" : " (9 files or fewer: none)";
-  estimate_row(out, "points_after", scaling, grouped_number(summary.points_after_scaling));
+  estimate_row(out, "points_after", scaling, grouped_number(measured.points_after_scaling));
   estimate_row(out, "points_per_hour", "Points per programming hour", "80");
   estimate_row(out, "programming_hours", "Programming hours: the points after scaling &divide; 80",
-               programming_hours(summary.points_after_scaling));
+               programming_hours(measured.points_after_scaling));
   out += "</tfoot>\n</table></div>\n</section>\n";
 }
 
-void files_section(std::string& out, const RunState& state, const RunSummary& summary) {
-  if (!report_section(out, "files", "Files", summary.completed)) return;
-  if (state.files.count() == 0) {
+void files_section(std::string& out, const MeasuredApplication& measured) {
+  if (!report_section(out, "files", "Files", measured.completed)) return;
+  if (measured.files.empty()) {
     out += "<p class=\"note\">No files for this application.</p>\n</section>\n";
     return;
   }
@@ -178,7 +178,7 @@ void files_section(std::string& out, const RunState& state, const RunSummary& su
                        {"Strngs"},
                        {"Others"},
                        {"Groups"}});
-  for (const FileRecord& row : state.files.rows()) {
+  for (const FileRecord& row : measured.files) {
     table.row();
     table.row_heading(trim(row.file_label));
     table.text(trim(row.driver_name));
@@ -187,7 +187,7 @@ void files_section(std::string& out, const RunState& state, const RunSummary& su
       table.number(n);
   }
   table.foot();
-  const FileTotals& t = state.totals.files;
+  const FileTotals& t = measured.file_totals;
   table.row();
   table.row_heading("Totals");
   table.text(grouped_number(t.files) + (t.files == 1 ? " file" : " files"));
@@ -197,13 +197,13 @@ void files_section(std::string& out, const RunState& state, const RunSummary& su
   out += "</section>\n";
 }
 
-void messages_section(std::string& out, const RunState& state) {
+void messages_section(std::string& out, const MeasuredApplication& measured) {
   append_section_start(out, "messages", "Messages");
-  if (state.messages.empty()) {
+  if (measured.messages.empty()) {
     out += "<p class=\"note\">No messages: every file was found and read.</p>\n";
   } else {
     out += "<ol class=\"messages\">\n";
-    for (const std::string& line : state.messages) {
+    for (const std::string& line : measured.messages) {
       out += "<li><code>";
       append_html_text(out, line);
       out += "</code></li>\n";
@@ -213,36 +213,36 @@ void messages_section(std::string& out, const RunState& state) {
   out += "</section>\n";
 }
 
-void footer(std::string& out, const RunSummary& summary) {
+void footer(std::string& out, const MeasuredApplication& measured) {
   out += "<footer>quantor " QUANTOR_VERSION " &middot; processing time <span id=\"elapsed\">";
-  out += trim(time_picture(summary.elapsed_hundredths));
+  out += trim(time_picture(measured.elapsed_hundredths));
   out += "</span></footer>\n";
 }
 
 }  // namespace
 
-std::string html_report(const RunState& state, const RunSummary& summary) {
+std::string html_report(const MeasuredApplication& measured) {
   std::string out;
-  out.reserve(16384 + state.procedures.count() * 640);
+  out.reserve(16384 + measured.procedures.size() * 640);
   // The title's middle dot is the Latin-1 byte, as the title is written as
   // source text.
-  std::string title = summary.application ? *summary.application : std::string("quantor");
+  std::string title = measured.application ? *measured.application : std::string("quantor");
   append_page_start(out, title + " \xB7 size and effort report");
   out += "<main>\n";
-  heading(out, state, summary);
-  summary_section(out, state, summary);
-  estimate_section(out, state, summary);
-  if (report_section(out, "procedures", "Procedures", summary.completed)) {
-    append_procedures_section(out, state, summary.modern);
+  heading(out, measured);
+  summary_section(out, measured);
+  estimate_section(out, measured);
+  if (report_section(out, "procedures", "Procedures", measured.completed)) {
+    append_procedures_section(out, measured);
     out += "</section>\n";
   }
-  if (report_section(out, "size", "Where the size is", summary.completed)) {
-    append_size_section(out, state);
+  if (report_section(out, "size", "Where the size is", measured.completed)) {
+    append_size_section(out, measured);
     out += "</section>\n";
   }
-  files_section(out, state, summary);
-  messages_section(out, state);
-  footer(out, summary);
+  files_section(out, measured);
+  messages_section(out, measured);
+  footer(out, measured);
   out += "</main>\n";
   append_page_end(out);
   return out;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <vector>
 
 #include "model/diagnostics.h"
@@ -15,7 +14,7 @@ namespace quantor {
 
 namespace {
 
-bool measured(const ProcedureRecord& row) {
+bool measured_row(const ProcedureRecord& row) {
   return row.procedure_status == kStatusScanned;
 }
 
@@ -46,10 +45,10 @@ void svg_start(std::string& out, int width, int height, std::string_view title) 
 
 // The 20 largest measured procedures by lines, the larger first, rows of
 // equal size in report order.
-std::vector<const ProcedureRecord*> largest(const RunState& state) {
+std::vector<const ProcedureRecord*> largest(const MeasuredApplication& measured) {
   std::vector<const ProcedureRecord*> rows;
-  for (const ProcedureRecord& row : state.procedures.rows())
-    if (measured(row)) rows.push_back(&row);
+  for (const ProcedureRecord& row : measured.procedures)
+    if (measured_row(row)) rows.push_back(&row);
   std::size_t n = std::min<std::size_t>(rows.size(), 20);
   std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n), rows.end(),
                     [](const ProcedureRecord* a, const ProcedureRecord* b) {
@@ -81,9 +80,9 @@ void largest_chart(std::string& out, const std::vector<const ProcedureRecord*>& 
   out += "</svg></figure>\n";
 }
 
-void largest_part(std::string& out, const RunState& state) {
+void largest_part(std::string& out, const MeasuredApplication& measured) {
   out += "<h3>The largest procedures</h3>\n";
-  std::vector<const ProcedureRecord*> rows = largest(state);
+  std::vector<const ProcedureRecord*> rows = largest(measured);
   if (rows.empty()) {
     out += "<p class=\"note\">No procedure was measured.</p>\n";
     return;
@@ -113,11 +112,11 @@ constexpr std::array<SizeBucket, 7> kSizeBuckets = {{{"1&ndash;10", 10},
                                                      {"501&ndash;1,000", 1000},
                                                      {"over 1,000", INT64_MAX}}};
 
-void histogram_part(std::string& out, const RunState& state) {
+void histogram_part(std::string& out, const MeasuredApplication& measured) {
   out += "<h3>Procedure sizes</h3>\n";
   std::array<std::int64_t, kSizeBuckets.size()> counts{};
-  for (const ProcedureRecord& row : state.procedures.rows()) {
-    if (!measured(row)) continue;
+  for (const ProcedureRecord& row : measured.procedures) {
+    if (!measured_row(row)) continue;
     std::size_t b = 0;
     while (row.figures.line_count > kSizeBuckets[b].most)
       ++b;
@@ -156,27 +155,8 @@ void histogram_part(std::string& out, const RunState& state) {
   out += "</div>\n";
 }
 
-struct ModuleFigures {
-  std::int64_t procedures = 0;
-  std::int32_t lines = 0;
-  std::int32_t comment_lines = 0;
-  std::int32_t embedded_blocks = 0;
-};
-
-void modules_part(std::string& out, const RunState& state) {
+void modules_part(std::string& out, const MeasuredApplication& measured) {
   out += "<h3>By module file</h3>\n";
-  std::map<std::int16_t, std::string> files = module_files(state);
-  std::map<std::int16_t, ModuleFigures> figures;
-  for (const auto& [number, file] : files)
-    figures[number];
-  for (const ProcedureRecord& row : state.procedures.rows()) {
-    ModuleFigures& module = figures[row.module_number];
-    ++module.procedures;
-    if (!measured(row)) continue;
-    add32(module.lines, row.figures.line_count);
-    add32(module.comment_lines, row.figures.comment_line_count);
-    add32(module.embedded_blocks, row.figures.embedded_block_count);
-  }
   SortableTable table(out, "module-table", "Module files in module-number order",
                       {{"No."},
                        {"Module file", false},
@@ -185,12 +165,11 @@ void modules_part(std::string& out, const RunState& state) {
                        {"Comment lines"},
                        {"Embedded blocks"},
                        {"Share of lines (%)"}});
-  const std::int32_t all_lines = state.totals.procedures.lines;
-  for (const auto& [number, module] : figures) {
+  const std::int32_t all_lines = measured.procedure_totals.line_count;
+  for (const ModuleFigures& module : measured.modules) {
     table.row();
-    table.number(number);
-    auto file = files.find(number);
-    table.text(file == files.end() ? std::string_view() : std::string_view(file->second));
+    table.number(module.module_number);
+    table.text(module.module_file);
     table.number(module.procedures);
     table.number(module.lines);
     table.number(module.comment_lines);
@@ -203,7 +182,8 @@ void modules_part(std::string& out, const RunState& state) {
 
 }  // namespace
 
-void append_procedures_section(std::string& out, const RunState& state, bool modern) {
+void append_procedures_section(std::string& out, const MeasuredApplication& measured) {
+  const bool modern = measured.modern;
   out +=
       "<p class=\"note\">Every row of the report, in its order (by name). Rows that were not "
       "measured say why, and sort after the measured ones. Click a heading to sort by it; a "
@@ -219,25 +199,24 @@ void append_procedures_section(std::string& out, const RunState& state, bool mod
   const int figure_columns = 10;
 
   std::int64_t top = 0;
-  for (const ProcedureRecord& row : state.procedures.rows())
-    if (measured(row)) top = std::max<std::int64_t>(top, row.figures.line_count);
-  std::map<std::int16_t, std::string> files = module_files(state);
+  for (const ProcedureRecord& row : measured.procedures)
+    if (measured_row(row)) top = std::max<std::int64_t>(top, row.figures.line_count);
   SortableTable table(out, "procedure-table", "Procedures, with the figures of the text report",
                       columns);
-  for (const ProcedureRecord& row : state.procedures.rows()) {
-    table.row(measured(row));
+  for (const ProcedureRecord& row : measured.procedures) {
+    table.row(measured_row(row));
     table.row_heading(trim(row.procedure_name));
     if (modern) table.text(kind_text(row.kind));
-    auto file = files.find(row.module_number);
-    table.text(file == files.end() ? std::string_view() : std::string_view(file->second));
-    if (!measured(row)) {
+    const std::string* file = measured.module_file(row.module_number);
+    table.text(file == nullptr ? std::string_view() : std::string_view(*file));
+    if (!measured_row(row)) {
       table.spanning(trim(skip_white_space(status_text(row.procedure_status))), figure_columns);
       continue;
     }
     const RowFigures& f = row.figures;
     table.number_with_bar(f.line_count, top);
     table.number(f.comment_line_count);
-    table.number(comment_percentage(f.comment_length, f.text_length));
+    table.number(comment_percentage(f));
     for (std::int32_t n :
          {f.embedded_block_count, f.file_declaration_count, f.include_count, f.routine_count})
       table.number(n);
@@ -245,25 +224,26 @@ void append_procedures_section(std::string& out, const RunState& state, bool mod
       table.text(mark_text(mark));
   }
   table.foot();
-  const ProcedureTotals& t = state.totals.procedures;
+  const ProcedureTotals& t = measured.procedure_totals;
   table.row();
   table.row_heading("Totals");
   if (modern) table.text("");
   table.text(grouped_number(t.procedures) + " listed");
-  table.number(t.lines);
-  table.number(t.comment_lines);
-  table.number(comment_percentage(t.comment_length, t.text_length));
-  for (std::int32_t n : {t.embedded_blocks, t.file_declarations, t.includes, t.routines})
+  table.number(t.line_count);
+  table.number(t.comment_line_count);
+  table.number(comment_percentage(t));
+  for (std::int32_t n : {t.embedded_block_count, t.file_declaration_count, t.include_count,
+                         t.routine_count})
     table.number(n);
   for (std::int16_t n : {t.screens, t.reports, t.generated})
     table.number(n);
   table.end();
 }
 
-void append_size_section(std::string& out, const RunState& state) {
-  largest_part(out, state);
-  histogram_part(out, state);
-  modules_part(out, state);
+void append_size_section(std::string& out, const MeasuredApplication& measured) {
+  largest_part(out, measured);
+  histogram_part(out, measured);
+  modules_part(out, measured);
 }
 
 }  // namespace quantor

@@ -6,22 +6,20 @@
 
 #include <string>
 
-#include "model/run_state.h"
+#include "model/measured_application.h"
 
 namespace quantor {
 
 // Appends the procedures section: every row of the procedures table in its
-// order with every column of the text report, the row's kind (when `modern`)
-// and its module file, and the totals in the table's foot.
-// Reads the procedures and modules tables and totals.procedures.
-void append_procedures_section(std::string& out, const RunState& state, bool modern);
+// order with every column of the text report, the row's kind (Windows-era
+// sources) and its module file, and the totals in the table's foot.
+void append_procedures_section(std::string& out, const MeasuredApplication& measured);
 
 // Appends the section on where the size is: the 20 largest procedures by
 // lines, the histogram of the measured procedures' sizes, and the table of
 // the module files in module-number order, each chart with a table of its
 // numbers.
-// Reads the procedures and modules tables and totals.procedures.
-void append_size_section(std::string& out, const RunState& state);
+void append_size_section(std::string& out, const MeasuredApplication& measured);
 
 }  // namespace quantor
 

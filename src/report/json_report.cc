@@ -1,7 +1,5 @@
 #include "report/json_report.h"
 
-#include <map>
-
 #include "report/estimate_parts.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
@@ -22,25 +20,20 @@ void mark(JsonWriter& json, char value) {
   }
 }
 
-// The counter members of a procedure row or of the totals line, in the order
-// of the report's columns, with text and comment length after the lines.
-void counters(JsonWriter& json, std::int32_t lines, std::int32_t comment_lines,
-              std::int32_t text_length, std::int32_t comment_length, std::int32_t embeds,
-              std::int32_t files, std::int32_t includes, std::int32_t routines) {
-  json.member("lines", lines);
-  json.member("comment_lines", comment_lines);
-  json.member("text_length", text_length);
-  json.member("comment_length", comment_length);
-  json.key("comment_percentage");
-  json.number(comment_percentage(comment_length, text_length));
-  json.member("embedded_blocks", embeds);
-  json.member("file_declarations", files);
-  json.member("includes", includes);
-  json.member("routines", routines);
+// The counter members of a procedure row or of the totals line, with the
+// comment percentage after the comment length.
+void counters(JsonWriter& json, const LineCounters& counters) {
+  for (const LineCounterMember& member : kLineCounters) {
+    json.member(member.key, counters.*member.counter);
+    if (member.counter == &LineCounters::comment_length) {
+      json.key("comment_percentage");
+      json.number(comment_percentage(counters));
+    }
+  }
 }
 
 void procedure_row(JsonWriter& json, const ProcedureRecord& row,
-                   const std::map<std::int16_t, std::string>& module_files) {
+                   const MeasuredApplication& measured) {
   json.begin_object();
   json.key("name");
   json.string(trim(row.procedure_name));
@@ -48,25 +41,22 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   json.string(kind_text(row.kind));
   json.member("module_number", row.module_number);
   json.key("module_file");
-  auto module = module_files.find(row.module_number);
-  if (module == module_files.end()) {
+  const std::string* module_file = measured.module_file(row.module_number);
+  if (module_file == nullptr) {
     json.null();
   } else {
-    json.string(module->second);
+    json.string(*module_file);
   }
   json.member("status", row.procedure_status);
-  bool measured = row.procedure_status == kStatusScanned;
+  const bool measured_row = row.procedure_status == kStatusScanned;
   json.key("status_text");
-  if (measured) {
+  if (measured_row) {
     json.null();
   } else {
     json.string(trim(skip_white_space(status_text(row.procedure_status))));
   }
-  if (measured) {
-    counters(json, row.figures.line_count, row.figures.comment_line_count, row.figures.text_length,
-             row.figures.comment_length, row.figures.embedded_block_count,
-             row.figures.file_declaration_count, row.figures.include_count,
-             row.figures.routine_count);
+  if (measured_row) {
+    counters(json, row.figures);
     json.key("screen");
     mark(json, row.figures.screen_mark);
     json.key("report");
@@ -85,12 +75,10 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   json.end_object();
 }
 
-void procedure_totals(JsonWriter& json, const RunState& state) {
-  const ProcedureTotals& t = state.totals.procedures;
+void procedure_totals(JsonWriter& json, const ProcedureTotals& t) {
   json.begin_object();
   json.member("procedures", t.procedures);
-  counters(json, t.lines, t.comment_lines, t.text_length, t.comment_length, t.embedded_blocks,
-           t.file_declarations, t.includes, t.routines);
+  counters(json, t);
   json.member("screens", t.screens);
   json.member("reports", t.reports);
   json.member("generated", t.generated);
@@ -120,8 +108,7 @@ void file_row(JsonWriter& json, const FileRecord& row) {
   json.end_object();
 }
 
-void file_totals(JsonWriter& json, const RunState& state) {
-  const FileTotals& t = state.totals.files;
+void file_totals(JsonWriter& json, const FileTotals& t) {
   json.begin_object();
   json.member("files", t.files);
   file_counts(json, t.keys, t.memos, t.fields, t.strings, t.others, t.groups);
@@ -130,25 +117,25 @@ void file_totals(JsonWriter& json, const RunState& state) {
 
 // What raised the effort points, part by part, and the scaling by the
 // number of files.
-void effort_breakdown(JsonWriter& json, const RunState& state, const RunSummary& summary) {
+void effort_breakdown(JsonWriter& json, const MeasuredApplication& measured) {
   json.begin_object();
   for (const EstimatePart& about : kEstimateParts) {
-    const EffortPart& part = state.effort_parts.*about.part;
+    const EffortPart& part = measured.effort_parts.*about.part;
     json.key(about.key);
     json.begin_object();
     json.member("count", part.count);
     if (about.with_lines) json.member("lines", part.lines);
-    json.member("weight", state.weights.*about.weight);
+    json.member("weight", measured.weights.*about.weight);
     json.member("points", part.points);
     json.end_object();
   }
   json.key("files_scaling");
   json.begin_object();
-  json.member("files", state.totals.files.files);
+  json.member("files", measured.file_totals.files);
   json.key("factor");
-  json.number(files_scaling_factor(state.totals.files.files));
-  json.member("points_before", summary.points_before_scaling);
-  json.member("points_after", summary.points_after_scaling);
+  json.number(files_scaling_factor(measured.file_totals.files));
+  json.member("points_before", measured.points_before_scaling);
+  json.member("points_after", measured.points_after_scaling);
   json.end_object();
   json.end_object();
 }
@@ -163,58 +150,57 @@ void optional_text(JsonWriter& json, const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::string json_report(const RunState& state, const RunSummary& summary) {
+std::string json_report(const MeasuredApplication& measured) {
   JsonWriter json;
   begin_program_document(json);
   json.key("mode");
-  json.string(summary.modern ? "modern" : "classic");
+  json.string(measured.modern ? "modern" : "classic");
   json.key("application");
-  optional_text(json, summary.application);
+  optional_text(json, measured.application);
   json.key("completed");
-  json.boolean(summary.completed);
-  json.member("exit_status", summary.exit_status);
+  json.boolean(measured.completed);
+  json.member("exit_status", measured.exit_status);
   json.key("fatal_message");
-  optional_text(json, summary.fatal_message);
+  optional_text(json, measured.fatal_message);
 
   // The report's members: null when the report was not made to its end.
   auto report_member = [&](const char* key, auto write) {
     json.key(key);
-    if (summary.completed) {
+    if (measured.completed) {
       write();
     } else {
       json.null();
     }
   };
   report_member("procedures", [&] {
-    std::map<std::int16_t, std::string> files = module_files(state);
     json.begin_array();
-    for (const ProcedureRecord& row : state.procedures.rows())
-      procedure_row(json, row, files);
+    for (const ProcedureRecord& row : measured.procedures)
+      procedure_row(json, row, measured);
     json.end_array();
   });
-  report_member("procedure_totals", [&] { procedure_totals(json, state); });
+  report_member("procedure_totals", [&] { procedure_totals(json, measured.procedure_totals); });
   report_member("files", [&] {
     json.begin_array();
-    for (const FileRecord& row : state.files.rows())
+    for (const FileRecord& row : measured.files)
       file_row(json, row);
     json.end_array();
   });
-  report_member("file_totals", [&] { file_totals(json, state); });
+  report_member("file_totals", [&] { file_totals(json, measured.file_totals); });
   report_member("effort_points", [&] {
     json.begin_object();
-    json.member("before_scaling", summary.points_before_scaling);
-    json.member("after_scaling", summary.points_after_scaling);
+    json.member("before_scaling", measured.points_before_scaling);
+    json.member("after_scaling", measured.points_after_scaling);
     json.end_object();
   });
-  report_member("effort_breakdown", [&] { effort_breakdown(json, state, summary); });
+  report_member("effort_breakdown", [&] { effort_breakdown(json, measured); });
   report_member("programming_hours",
-                [&] { json.number(hours_of_points(summary.points_after_scaling)); });
+                [&] { json.number(measured.programming_hours); });
   report_member("elapsed_seconds",
-                [&] { json.number(static_cast<double>(summary.elapsed_hundredths) / 100.0); });
+                [&] { json.number(static_cast<double>(measured.elapsed_hundredths) / 100.0); });
 
   json.key("messages");
   json.begin_array();
-  for (const std::string& line : state.messages)
+  for (const std::string& line : measured.messages)
     json.string(line);
   json.end_array();
   json.end_object();

@@ -1,13 +1,11 @@
-// The JSON document of a run, built from tables that the report sections have
-// sorted and summed.
+// The JSON document of a measurement.
 #include "report/json_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "report/files_table.h"
-#include "report/procedure_table.h"
+#include "scan_fixture.h"
 #include "text/console.h"
 #include "text/memory_platform.h"
 #include "text/text.h"
@@ -18,7 +16,6 @@ namespace {
 class JsonReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_.weights = EffortWeights{1, 2, 7, 50, 7};
     add_module(1, fixed_text("MYAPP.CLA", 18));
     add_module(2, fixed_text("UPDATE.CLA", 18));
     add_module(3, "%LIB%");
@@ -52,10 +49,11 @@ class JsonReportTest : public ::testing::Test {
     add_file("ORDERS", "ASCII", 1, 0, 3);
     add_file("CUSTOMER", "TOPSPEED", 2, 1, 5);
 
-    state_.messages = {"UPDATE.CLA        :open=Access Denied",
-                       "include not found = NOFIL\xc9.INC"};
-    write_procedure_table(state_);
-    write_files_table(state_);
+    measured_ = fixture_.report();
+    measured_.completed = false;
+    measured_.messages = {"UPDATE.CLA        :open=Access Denied",
+                          "include not found = NOFIL\xc9.INC"};
+    measured_.application = "MYAPP.CLA";
   }
 
   static ProcedureRecord measured(const std::string& name, std::int16_t module) {
@@ -69,20 +67,20 @@ class JsonReportTest : public ::testing::Test {
   }
 
   void add_module(std::int16_t number, const std::string& file) {
-    state_.modules.record.module_number = number;
-    state_.modules.record.module_file = file;
-    state_.modules.append(state_.error);
+    fixture_.state.modules.record.module_number = number;
+    fixture_.state.modules.record.module_file = file;
+    fixture_.state.modules.append(fixture_.state.error);
   }
 
   void add_procedure(const ProcedureRecord& row) {
-    state_.procedures.record = row;
-    state_.procedures.append(state_.error);
+    fixture_.state.procedures.record = row;
+    fixture_.state.procedures.append(fixture_.state.error);
   }
 
   // The label kept with its blank padding, the driver as a fixed text of 16.
   void add_file(const std::string& label, const std::string& driver, std::int32_t keys,
                 std::int32_t memos, std::int32_t fields) {
-    FileRecord& row = state_.files.record;
+    FileRecord& row = fixture_.state.files.record;
     row = FileRecord{};
     row.file_label = fixed_text(label, 40);
     row.driver_name = fixed_text(driver, 16);
@@ -91,27 +89,23 @@ class JsonReportTest : public ::testing::Test {
     row.field_count = fields;
     row.string_count = fields - 1;
     row.other_count = 1;
-    state_.files.append(state_.error);
+    fixture_.state.files.append(fixture_.state.error);
   }
 
-  StringConsole console_;
-  MemoryPlatform platform_;
-  RunState state_{console_, platform_};
+  ScanFixture fixture_;
+  MeasuredApplication measured_;
 };
 
 TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
-  RunSummary summary;
-  summary.exit_status = 0;
-  summary.application = "MYAPP.CLA";
-  summary.completed = true;
-  summary.points_before_scaling = state_.effort_points;
-  summary.points_after_scaling = state_.effort_points;
-  summary.elapsed_hundredths = 6530;
+  measured_.completed = true;
+  measured_.main_file_opened = true;
+  measured_.elapsed_hundredths = 6530;
   // 50 for the screen, 2 x 9 lines of the one procedure that is not
-  // generated, 7 for each of the 4 listed procedures.
-  ASSERT_EQ(state_.effort_points, 96);
+  // generated, 7 for each of the 4 listed procedures; 2 files: no scaling.
+  ASSERT_EQ(measured_.points_before_scaling, 96);
+  ASSERT_EQ(measured_.points_after_scaling, 96);
 
-  EXPECT_EQ(json_report(state_, summary), R"({
+  EXPECT_EQ(json_report(measured_), R"({
   "program": "quantor",
   "version": ")" QUANTOR_VERSION R"(",
   "mode": "classic",
@@ -311,13 +305,10 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
 }
 
 TEST_F(JsonReportTest, AStoppedRunHasNoReportButItsMessages) {
-  state_.messages.push_back("Fatal error");
-  RunSummary summary;
-  summary.exit_status = 6;
-  summary.application = "MYAPP.CLA";
-  summary.completed = false;
-  summary.fatal_message = "include not found = NOFIL\xc9.INC";
-  std::string document = json_report(state_, summary);
+  measured_.messages.push_back("Fatal error");
+  measured_.exit_status = 6;
+  measured_.fatal_message = "include not found = NOFIL\xc9.INC";
+  std::string document = json_report(measured_);
   for (const char* member :
        {"\"procedures\": null", "\"procedure_totals\": null", "\"files\": null",
         "\"file_totals\": null", "\"effort_points\": null", "\"effort_breakdown\": null",
@@ -334,9 +325,9 @@ TEST_F(JsonReportTest, AStoppedRunHasNoReportButItsMessages) {
 }
 
 TEST_F(JsonReportTest, ARunWithoutAFileNameHasNoApplication) {
-  RunSummary summary;
-  summary.exit_status = 2;
-  std::string document = json_report(state_, summary);
+  MeasuredApplication refused;
+  refused.exit_status = 2;
+  std::string document = json_report(refused);
   EXPECT_NE(document.find("\"application\": null,"), std::string::npos);
   EXPECT_NE(document.find("\"fatal_message\": null,"), std::string::npos);
   EXPECT_NE(document.find("\"procedures\": null,"), std::string::npos);

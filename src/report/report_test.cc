@@ -60,7 +60,10 @@ TEST(ProcedureTable, CommentPercentageIsTruncated) {
   };
   for (Case c : {Case{2, 3, 66}, Case{1, 3, 33}, Case{1, 5, 20}, Case{3, 10, 30}, Case{0, 0, 0},
                  Case{5, 0, 0}, Case{-2, 3, -66}, Case{2147483647, 2147483647, 100}}) {
-    EXPECT_EQ(comment_percentage(c.comment, c.text), c.percent) << c.comment << "/" << c.text;
+    LineCounters counters;
+    counters.comment_length = c.comment;
+    counters.text_length = c.text;
+    EXPECT_EQ(comment_percentage(counters), c.percent) << c.comment << "/" << c.text;
   }
 }
 
@@ -72,10 +75,10 @@ TEST(ProcedureTable, WideCountersOverflowToHashes) {
   EXPECT_EQ(procedure_line(row).substr(20, 12), " ##### 12345");
   EXPECT_EQ(procedure_line(row).substr(37, 6), " 1,234");
 
-  testing::ScanFixture f;
-  f.state.totals.procedures.procedures = 10000;
-  f.state.totals.procedures.lines = 123456;
-  std::string totals = procedure_totals_line(f.state);
+  ProcedureTotals t;
+  t.procedures = 10000;
+  t.line_count = 123456;
+  std::string totals = procedure_totals_line(t);
   EXPECT_EQ(totals.substr(0, 10), "Procs=####");
   EXPECT_EQ(totals.substr(21, 5), "#####");
   EXPECT_EQ(totals.size(), 73u);
@@ -109,7 +112,8 @@ TEST(ProcedureTable, WritesTheSortedTableTotalsAndEffort) {
   add(lib);
   add(a);
   add(main_row);
-  write_procedure_table(f.state);
+  MeasuredApplication report = f.report();
+  write_procedure_table(report, f.console);
   EXPECT_EQ(f.console.text(),
             "\r\n"
             "Name                 Lines Comnt Com% Embed Files Incld Routn  Scr Rpt Gen\r\n"
@@ -120,7 +124,7 @@ TEST(ProcedureTable, WritesTheSortedTableTotalsAndEffort) {
             "                     ----- -----      ----- ----- ----- -----  --- --- ---\r\n"
             "Procs=   4    Totals    15     0   28     0     0     0     0   1   1   1\r\n\n");
   // Screen 50 + report 50 + lines of the non-generated rows (1 + 10) * 2 + 4 rows * 7.
-  EXPECT_EQ(f.state.effort_points, 50 + 50 + 22 + 28);
+  EXPECT_EQ(report.points_before_scaling, 50 + 50 + 22 + 28);
 }
 
 TEST(ProcedureTable, RowWithoutItsModuleIsAFatalStop) {
@@ -128,10 +132,8 @@ TEST(ProcedureTable, RowWithoutItsModuleIsAFatalStop) {
   f.state.procedures.record = measured("LOST");
   f.state.procedures.record.module_number = 7;
   f.state.procedures.append(f.state.error);
-  EXPECT_THROW(write_procedure_table(f.state), RunEnded);
-  const std::string tail = "\r\ninternal err srcmod2  Entry Not Found\r\nFatal error";
-  ASSERT_GE(f.console.text().size(), tail.size());
-  EXPECT_EQ(f.console.text().substr(f.console.text().size() - tail.size()), tail);
+  EXPECT_THROW(f.report(), RunEnded);
+  EXPECT_EQ(f.console.text(), "internal err srcmod2  Entry Not Found\r\nFatal error");
 }
 
 TEST(FilesTable, LineOfAFile) {
@@ -156,9 +158,10 @@ TEST(FilesTable, LineOfAFile) {
 
 TEST(FilesTable, NoFilesGivesTheNotice) {
   testing::ScanFixture f;
-  write_files_table(f.state);
+  MeasuredApplication report = f.report();
+  write_files_table(report, f.console);
   EXPECT_EQ(f.console.text(), "\r\n-- No files for this application! \r\n\n");
-  EXPECT_EQ(f.state.totals.files.files, 0);
+  EXPECT_EQ(report.file_totals.files, 0);
 }
 
 TEST(FilesTable, WritesSortedFilesAndTotals) {
@@ -173,7 +176,8 @@ TEST(FilesTable, WritesSortedFilesAndTotals) {
   };
   add("ORDERS", 12000);
   add("CUSTOMER", 345);
-  write_files_table(f.state);
+  MeasuredApplication report = f.report();
+  write_files_table(report, f.console);
   EXPECT_EQ(f.console.text(),
             "\r\n"
             "Name               Driver      Keys  Memos Fields Strngs Others Groups \r\n"
@@ -181,7 +185,7 @@ TEST(FilesTable, WritesSortedFilesAndTotals) {
             "ORDERS             DOS            0      0 12,000      0 12,000      0\r\n"
             "                              ----- ------ ------ ------ ------ ------\r\n"
             "Files=   2         Totals         0      0 12,345      0 12,345      0\r\n\n");
-  EXPECT_EQ(f.state.totals.files.files, 2);
+  EXPECT_EQ(report.file_totals.files, 2);
 }
 
 TEST(TimeAndEstimate, FilesScaling) {
@@ -225,13 +229,12 @@ TEST(TimeAndEstimate, WritesTheElapsedTimeAndEndsWithAFormFeed) {
       {8639001, 1501, " 0:00:24"},  // 23:59:50.00 to 00:00:15.00 across midnight: 25.00 s
   };
   for (const Case& c : cases) {
-    testing::ScanFixture f;
-    f.state.start_time = c.start;
-    f.platform.set_clock({c.end});
-    f.state.effort_points = 1000;
-    f.state.totals.files.files = 12;
-    write_time_and_estimate(f.state);
-    EXPECT_EQ(f.console.text(),
+    MeasuredApplication measured;
+    measured.elapsed_hundredths = elapsed_hundredths(c.end, c.start);
+    measured.points_after_scaling = scale_by_files(1000, 12);
+    StringConsole console;
+    write_time_and_estimate(measured, console);
+    EXPECT_EQ(console.text(),
               "  Processing time = " + c.shown + "\r\nProgramming Hours = 15.8375\r\n\f");
   }
 }

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "text/text.h"
+
 namespace quantor {
 
 namespace {
@@ -77,19 +79,7 @@ void append_json_utf8_string(std::string& out, std::string_view text) {
 }
 
 std::string json_string(std::string_view bytes) {
-  std::string utf8;
-  utf8.reserve(bytes.size());
-  for (char byte : bytes) {
-    auto c = static_cast<unsigned char>(byte);
-    if (c < 0x80) {
-      utf8 += byte;
-    } else {
-      // U+0080 to U+00FF take two bytes in UTF-8: 110xxxxx 10xxxxxx.
-      utf8 += static_cast<char>(0xc0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3f));
-    }
-  }
-  return json_utf8_string(utf8);
+  return json_utf8_string(utf8_of_latin1(bytes));
 }
 
 std::string json_number(double value) {

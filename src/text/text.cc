@@ -76,6 +76,22 @@ std::string right_align(std::string_view t, std::size_t width) {
   return std::string(width - rest.size(), ' ') + std::string(rest);
 }
 
+std::string utf8_of_latin1(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (char byte : bytes) {
+    auto c = static_cast<unsigned char>(byte);
+    if (c < 0x80) {
+      utf8 += byte;
+    } else {
+      // U+0080 to U+00FF take two bytes in UTF-8: 110xxxxx 10xxxxxx.
+      utf8 += static_cast<char>(0xc0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  return utf8;
+}
+
 std::string_view trim(std::string_view t) {
   // Lines are mostly blank padding: it is passed eight bytes at a time.
   std::size_t n = t.size();

@@ -116,6 +116,10 @@ inline std::string left_align(std::string_view t) {
 // the left); when longer than `width`, its first `width` bytes.
 std::string right_align(std::string_view t, std::size_t width);
 
+// The single bytes of `bytes` as the Latin-1 characters they are, in UTF-8:
+// bytes 0 to 127 as themselves, 128 to 255 as two bytes each.
+std::string utf8_of_latin1(std::string_view bytes);
+
 // `t` without trailing blanks (0x20 only).
 std::string_view trim(std::string_view t);
 

@@ -1,0 +1,169 @@
+#include "report/csv_report.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "report/procedure_table.h"
+#include "text/text.h"
+
+namespace quantor {
+
+namespace {
+
+// The fields of one line, each added as the table writes it.
+class CsvLine {
+ public:
+  explicit CsvLine(std::string& out) : out_(out) {}
+  ~CsvLine() { out_ += "\r\n"; }
+  CsvLine(const CsvLine&) = delete;
+  CsvLine& operator=(const CsvLine&) = delete;
+
+  void text(std::string_view bytes) { next() += csv_text_field(bytes); }
+  void number(std::int64_t value) { next() += number_text(value); }
+  // Y or N; an empty field for a mark that was never set.
+  void mark(char value) {
+    next();
+    if (value == 'Y' || value == 'N') out_ += value;
+  }
+  void empty() { next(); }
+  // Header names, which need neither guard nor quotes.
+  void names(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      next() += name;
+  }
+
+ private:
+  std::string& next() {
+    if (!first_) out_ += ',';
+    first_ = false;
+    return out_;
+  }
+
+  std::string& out_;
+  bool first_ = true;
+};
+
+// A run that did not complete, or whose main file was not found, measured
+// nothing: its table is the header line alone.
+bool has_rows(const MeasuredApplication& measured) {
+  return measured.completed && measured.main_file_opened;
+}
+
+void procedures_table(std::string& out, const MeasuredApplication& measured) {
+  {
+    CsvLine header(out);
+    header.names({"application", "name", "kind", "module_number", "module_file", "status",
+                  "status_text"});
+    for (const LineCounterMember& member : kLineCounters) {
+      header.names({member.key});
+      if (member.counter == &LineCounters::comment_length) header.names({"comment_percentage"});
+    }
+    header.names({"screen", "report", "generated"});
+  }
+  if (!has_rows(measured)) return;
+  for (const ProcedureRecord& row : measured.procedures) {
+    CsvLine line(out);
+    line.text(measured.application_name);
+    line.text(trim(row.procedure_name));
+    line.text(kind_text(row.kind));
+    line.number(row.module_number);
+    const std::string* module_file = measured.module_file(row.module_number);
+    if (module_file == nullptr) {
+      line.empty();
+    } else {
+      line.text(*module_file);
+    }
+    line.number(row.procedure_status);
+    const bool measured_row = row.procedure_status == kStatusScanned;
+    if (measured_row) {
+      line.empty();
+    } else {
+      line.text(trim(skip_white_space(status_text(row.procedure_status))));
+    }
+    for (const LineCounterMember& member : kLineCounters) {
+      if (measured_row) {
+        line.number(row.figures.*member.counter);
+      } else {
+        line.empty();
+      }
+      if (member.counter != &LineCounters::comment_length) continue;
+      if (measured_row) {
+        line.number(comment_percentage(row.figures));
+      } else {
+        line.empty();
+      }
+    }
+    for (char mark : {row.figures.screen_mark, row.figures.report_mark, row.figures.generated_mark})
+      line.mark(measured_row ? mark : ' ');
+  }
+}
+
+void files_table(std::string& out, const MeasuredApplication& measured) {
+  CsvLine(out).names({"application", "label", "driver", "keys", "memos", "fields", "strings",
+                      "others", "groups", "external"});
+  if (!has_rows(measured)) return;
+  for (const FileRecord& row : measured.files) {
+    CsvLine line(out);
+    line.text(measured.application_name);
+    line.text(trim(row.file_label));
+    line.text(trim(row.driver_name));
+    for (std::int32_t n : {row.key_count, row.memo_count, row.field_count, row.string_count,
+                           row.other_count, row.group_count})
+      line.number(n);
+    line.empty();  // whether the FILE is EXTERNAL is not recorded yet
+  }
+}
+
+void modules_table(std::string& out, const MeasuredApplication& measured) {
+  CsvLine(out).names({"application", "module_number", "module_file", "procedures", "measured",
+                      "lines", "comment_lines", "embedded_blocks", "routines", "screens",
+                      "reports", "generated"});
+  if (!has_rows(measured)) return;
+  for (const ModuleFigures& module : measured.modules) {
+    CsvLine line(out);
+    line.text(measured.application_name);
+    line.number(module.module_number);
+    line.text(module.module_file);
+    for (std::int64_t n : {module.procedures, module.measured, std::int64_t{module.lines},
+                           std::int64_t{module.comment_lines}, std::int64_t{module.embedded_blocks},
+                           std::int64_t{module.routines}, module.screens, module.reports,
+                           module.generated})
+      line.number(n);
+  }
+}
+
+}  // namespace
+
+std::string csv_text_field(std::string_view bytes) {
+  std::string field;
+  if (!bytes.empty() && std::string_view("=+-@\t\r").find(bytes.front()) != std::string_view::npos)
+    field = "'";
+  field += utf8_of_latin1(bytes);
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string csv_report(const MeasuredApplication& measured, CsvTable table) {
+  std::string out;
+  switch (table) {
+    case CsvTable::kProcedures:
+      out.reserve(256 + measured.procedures.size() * 128);
+      procedures_table(out, measured);
+      break;
+    case CsvTable::kFiles:
+      files_table(out, measured);
+      break;
+    case CsvTable::kModules:
+      modules_table(out, measured);
+      break;
+  }
+  return out;
+}
+
+}  // namespace quantor
