@@ -23,9 +23,11 @@ namespace quantor::testing {
 
 RunResult run_in_memory(const std::vector<std::string>& words, MemoryPlatform& platform) {
   StringConsole console;
+  StringConsole errors;
   RunResult result;
-  result.status = run(words, platform, console);
+  result.status = run(words, platform, console, {}, &errors);
   result.output = console.text();
+  result.errors = errors.text();
   return result;
 }
 

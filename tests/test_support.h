@@ -12,6 +12,7 @@ namespace quantor::testing {
 
 struct RunResult {
   std::string output;  // everything written to standard output
+  std::string errors;  // everything written to standard error (by an in-memory run)
   int status = -1;     // the exit status
 };
 

@@ -11,6 +11,7 @@
 #include "report/html_report.h"
 #include "report/json_report.h"
 #include "report/text_report.h"
+#include "text/text.h"
 
 namespace quantor {
 
@@ -86,8 +87,9 @@ void write_measurement(const Command& command, const MeasuredApplication& measur
       break;
     case Format::kCsv:
       console.write(csv_report(measured, command.csv_table));
+      // The message lines as the JSON document lists them: in UTF-8.
       for (const std::string& line : measured.messages)
-        errors.write(line + "\n");
+        errors.write(utf8_of_latin1(line) + "\n");
       errors.flush();
       break;
   }

@@ -5,7 +5,7 @@ against the JSON document of the same run.
 
 Usage: check_html.py QUANTOR_BINARY FIXTURES_DIRECTORY [EXTRA_CASES_DIRECTORY]
 
-Each fixture's words are used without a --html of their own. The page must be
+Each fixture's words are used without a --html or --csv word of their own. The page must be
 valid UTF-8 and parse (Python's html.parser) into balanced elements; it must
 reference nothing outside itself (no element that loads anything, no URL, no
 event-handler attribute, one script and one style element without a source);
@@ -289,7 +289,7 @@ def run(binary, args, workdir):
 
 def check_case(binary, name, args, workdir):
     checker = Checker(name)
-    args = [a for a in args if a != b"--html"]
+    args = [a for a in args if a != b"--html" and not a.startswith(b"--csv")]
     html_status, page_bytes = run(binary, [b"--html"] + args, workdir)
     json_status, json_bytes = run(binary, args + [b"--json"], workdir)
     try:

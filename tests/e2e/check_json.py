@@ -324,6 +324,9 @@ def main():
         if b"--html" in args:
             print(f"{name}: a report page (tests/e2e/check_html.py checks it)")
             continue
+        if any(a.startswith(b"--csv") for a in args):
+            print(f"{name}: a CSV table (tests/e2e/check_csv.py checks it)")
+            continue
         with open(os.path.join(folder, "expected.out"), "rb") as f:
             expected_raw = f.read()
         with open(os.path.join(folder, "expected.status")) as f:
