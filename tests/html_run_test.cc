@@ -20,10 +20,6 @@
 namespace quantor::testing {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 TEST(HtmlRun, WritesOnlyThePage) {
   MemoryPlatform platform = small_application();
   RunResult result = run_in_memory({"--html", "MYAPP"}, platform);

@@ -16,10 +16,6 @@ namespace {
 
 const std::string kBanner = banner();
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 TEST(LongOptions, StandAnywhereAndLeaveTheSameRun) {
   struct Case {
     std::vector<std::string> words;
@@ -49,13 +45,13 @@ TEST(LongOptions, HelpAndVersionTexts) {
   MemoryPlatform platform;
   RunResult help = run_in_memory({"MYAPP", "--help"}, platform);
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.output.rfind(
-                kBanner + "Usage: quantor NAME [/DEBUG] [--json | --html | --csv[=TABLE]] [--modern]\r\n",
-                0),
-            0u);
-  for (const char* option :
-       {"/DEBUG", "--json", "--html", "--csv[=TABLE]", "--modern", "--help, -h, /?", "--version",
-        "  --  "}) {
+  EXPECT_EQ(
+      help.output.rfind(
+          kBanner + "Usage: quantor NAME [/DEBUG] [--json | --html | --csv[=TABLE]] [--modern]\r\n",
+          0),
+      0u);
+  for (const char* option : {"/DEBUG", "--json", "--html", "--csv[=TABLE]", "--modern",
+                             "--help, -h, /?", "--version", "  --  "}) {
     EXPECT_TRUE(contains(help.output, option)) << option;
   }
   RunResult version = run_in_memory({"MYAPP", "--version"}, platform);

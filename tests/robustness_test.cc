@@ -132,11 +132,6 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // --- Running the executable with other standard streams ----------------------
 
 #ifdef _WIN32

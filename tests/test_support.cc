@@ -263,6 +263,15 @@ std::vector<std::string> report_row(const std::string& output, const std::string
   return columns;
 }
 
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 std::size_t count_of(const std::string& output, const std::string& text) {
   std::size_t n = 0;
   for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))

@@ -58,6 +58,10 @@ std::string mask_processing_time(std::string output);
 // status text; empty when the table has no such row.
 std::vector<std::string> report_row(const std::string& output, const std::string& name);
 
+// Whether `part` stands in `text`; whether `text` ends with `tail`.
+bool contains(const std::string& text, const std::string& part);
+bool ends_with(const std::string& text, const std::string& tail);
+
 // How many times `text` stands in `output` (overlapping ones counted).
 std::size_t count_of(const std::string& output, const std::string& text);
 

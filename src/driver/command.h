@@ -23,8 +23,8 @@ struct Command {
   // more than one format is written as text.
   Format format = Format::kText;
   CsvTable csv_table = CsvTable::kProcedures;  // --csv, --csv=files, --csv=modules
-  bool modern = false;  // --modern: the Windows-era rules
-  bool trace = false;   // a word beginning with /DEBUG
+  bool modern = false;                         // --modern: the Windows-era rules
+  bool trace = false;                          // a word beginning with /DEBUG
   // The name of the main program file: word 1 once the options are taken
   // out (empty when there is none).
   std::string name;

@@ -38,7 +38,7 @@ struct FileTotals {
 // measured rows (32-bit sums, as the totals line's).
 struct ModuleFigures {
   std::int16_t module_number = 0;
-  std::string module_file;  // without its trailing blanks
+  std::string module_file;      // without its trailing blanks
   std::int64_t procedures = 0;  // its rows, measured or not
   std::int64_t measured = 0;    // its rows of status 0
   std::int32_t lines = 0;

@@ -25,9 +25,10 @@ std::vector<ModuleFigures> module_entries(const ModulesTable& modules) {
 }
 
 ModuleFigures* find_module(std::vector<ModuleFigures>& modules, std::int16_t number) {
-  auto it = std::lower_bound(
-      modules.begin(), modules.end(), number,
-      [](const ModuleFigures& module, std::int16_t wanted) { return module.module_number < wanted; });
+  auto it = std::lower_bound(modules.begin(), modules.end(), number,
+                             [](const ModuleFigures& module, std::int16_t wanted) {
+                               return module.module_number < wanted;
+                             });
   return it == modules.end() || it->module_number != number ? nullptr : &*it;
 }
 
@@ -57,8 +58,7 @@ void add_measured_row(const RowFigures& row, const EffortWeights& w, ProcedureTo
     ++module.generated;
   } else {
     raise_effort(state.effort_points, parts.lines_not_generated,
-                 wrap32(static_cast<std::int64_t>(row.line_count) * w.line_weight),
-                 row.line_count);
+                 wrap32(static_cast<std::int64_t>(row.line_count) * w.line_weight), row.line_count);
   }
 }
 

@@ -52,8 +52,8 @@ bool has_rows(const MeasuredApplication& measured) {
 void procedures_table(std::string& out, const MeasuredApplication& measured) {
   {
     CsvLine header(out);
-    header.names({"application", "name", "kind", "module_number", "module_file", "status",
-                  "status_text"});
+    header.names(
+        {"application", "name", "kind", "module_number", "module_file", "status", "status_text"});
     for (const LineCounterMember& member : kLineCounters) {
       header.names({member.key});
       if (member.counter == &LineCounters::comment_length) header.names({"comment_percentage"});
@@ -116,18 +116,18 @@ void files_table(std::string& out, const MeasuredApplication& measured) {
 
 void modules_table(std::string& out, const MeasuredApplication& measured) {
   CsvLine(out).names({"application", "module_number", "module_file", "procedures", "measured",
-                      "lines", "comment_lines", "embedded_blocks", "routines", "screens",
-                      "reports", "generated"});
+                      "lines", "comment_lines", "embedded_blocks", "routines", "screens", "reports",
+                      "generated"});
   if (!has_rows(measured)) return;
   for (const ModuleFigures& module : measured.modules) {
     CsvLine line(out);
     line.text(measured.application_name);
     line.number(module.module_number);
     line.text(module.module_file);
-    for (std::int64_t n : {module.procedures, module.measured, std::int64_t{module.lines},
-                           std::int64_t{module.comment_lines}, std::int64_t{module.embedded_blocks},
-                           std::int64_t{module.routines}, module.screens, module.reports,
-                           module.generated})
+    for (std::int64_t n :
+         {module.procedures, module.measured, std::int64_t{module.lines},
+          std::int64_t{module.comment_lines}, std::int64_t{module.embedded_blocks},
+          std::int64_t{module.routines}, module.screens, module.reports, module.generated})
       line.number(n);
   }
 }

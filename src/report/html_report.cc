@@ -105,7 +105,8 @@ void summary_section(std::string& out, const MeasuredApplication& measured) {
   summary_item(out, "lines", "Lines", grouped_number(t.line_count));
   summary_item(out, "comment_percentage", "Comment share",
                number_text(comment_percentage(t)) + "%");
-  summary_item(out, "files", "Files (FILE declarations)", grouped_number(measured.file_totals.files));
+  summary_item(out, "files", "Files (FILE declarations)",
+               grouped_number(measured.file_totals.files));
   summary_item(out, "fields", "Fields of the files", grouped_number(measured.file_totals.fields));
   summary_item(out, "screens", "Screens", grouped_number(t.screens));
   summary_item(out, "reports", "Reports", grouped_number(t.reports));

@@ -232,8 +232,8 @@ void append_procedures_section(std::string& out, const MeasuredApplication& meas
   table.number(t.line_count);
   table.number(t.comment_line_count);
   table.number(comment_percentage(t));
-  for (std::int32_t n : {t.embedded_block_count, t.file_declaration_count, t.include_count,
-                         t.routine_count})
+  for (std::int32_t n :
+       {t.embedded_block_count, t.file_declaration_count, t.include_count, t.routine_count})
     table.number(n);
   for (std::int16_t n : {t.screens, t.reports, t.generated})
     table.number(n);

@@ -193,8 +193,7 @@ std::string json_report(const MeasuredApplication& measured) {
     json.end_object();
   });
   report_member("effort_breakdown", [&] { effort_breakdown(json, measured); });
-  report_member("programming_hours",
-                [&] { json.number(measured.programming_hours); });
+  report_member("programming_hours", [&] { json.number(measured.programming_hours); });
   report_member("elapsed_seconds",
                 [&] { json.number(static_cast<double>(measured.elapsed_hundredths) / 100.0); });
 

@@ -136,8 +136,8 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
     },
     {
       "name": "CAF)"
-                                          "\xc3\x89"
-                                          R"(",
+                                    "\xc3\x89"
+                                    R"(",
       "kind": "procedure",
       "module_number": 3,
       "module_file": "%LIB%",
@@ -297,8 +297,8 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
   "messages": [
     "UPDATE.CLA        :open=Access Denied",
     "include not found = NOFIL)"
-                                          "\xc3\x89"
-                                          R"(.INC"
+                                    "\xc3\x89"
+                                    R"(.INC"
   ]
 }
 )");
