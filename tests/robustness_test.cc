@@ -751,7 +751,7 @@ TEST(Limits, ThirtyTwoBitTotalsWrap) {
 
   f.console.clear();
   write_files_table(report, f.console);
-  EXPECT_EQ(report.file_totals.fields, -294967296);
+  EXPECT_EQ(report.file_totals.field_count, -294967296);
   EXPECT_TRUE(ends_with(f.console.text(),
                         "Files=   2         Totals         0      0 ######      0 ######      0"
                         "\r\n\n"))

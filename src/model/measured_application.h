@@ -23,15 +23,10 @@ struct ProcedureTotals : LineCounters {
   std::int16_t generated = 0;
 };
 
-// The figures of the files table's totals line.
-struct FileTotals {
+// The figures of the files table's totals line: the listed rows and the
+// sums of their counts.
+struct FileTotals : FileCounts {
   std::int16_t files = 0;  // the listed rows (Files=)
-  std::int32_t keys = 0;
-  std::int32_t memos = 0;
-  std::int32_t fields = 0;
-  std::int32_t strings = 0;
-  std::int32_t others = 0;
-  std::int32_t groups = 0;
 };
 
 // The figures of one module file: its rows, and sums and counts over its

@@ -66,12 +66,7 @@ FileTotals sum_files(const std::vector<FileRecord>& files) {
   FileTotals totals;
   for (const FileRecord& row : files) {
     totals.files = wrap16(totals.files + 1);
-    add32(totals.fields, row.field_count);
-    add32(totals.keys, row.key_count);
-    add32(totals.memos, row.memo_count);
-    add32(totals.strings, row.string_count);
-    add32(totals.others, row.other_count);
-    add32(totals.groups, row.group_count);
+    totals.add_counts(row);
   }
   return totals;
 }

@@ -65,7 +65,7 @@ TEST(ReportFigures, RowsSortedModulesSummedAndTheEffortRaisedOnce) {
   EXPECT_EQ(m.procedure_totals.reports, 1);
   EXPECT_EQ(m.procedure_totals.generated, 1);
   EXPECT_EQ(m.file_totals.files, 12);
-  EXPECT_EQ(m.file_totals.fields, 12);
+  EXPECT_EQ(m.file_totals.field_count, 12);
 
   ASSERT_EQ(m.modules.size(), 3u);
   const ModuleFigures& upd = m.modules[1];

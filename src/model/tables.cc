@@ -7,13 +7,18 @@
 namespace quantor {
 
 void LineCounters::add_counters(const LineCounters& more) {
-  for (const LineCounterMember& member : kLineCounters)
+  for (const LineCounterColumn& member : kLineCounterColumns)
     add32(this->*member.counter, more.*member.counter);
 }
 
 std::int64_t comment_percentage(const LineCounters& counters) {
   if (counters.text_length == 0) return 0;
   return static_cast<std::int64_t>(counters.comment_length) * 100 / counters.text_length;
+}
+
+void FileCounts::add_counts(const FileCounts& more) {
+  for (const FileCountColumn& member : kFileCountColumns)
+    add32(this->*member.count, more.*member.count);
 }
 
 void RowFigures::add(const RowFigures& more) {

@@ -44,11 +44,11 @@ struct LineCounters {
 // The counters by the names that the documents give them, in the order of
 // the report's columns with the text and comment lengths after the lines: the
 // one list that the writers and readers of the figures go through.
-struct LineCounterMember {
+struct LineCounterColumn {
   const char* key;
   std::int32_t LineCounters::*counter;
 };
-inline constexpr LineCounterMember kLineCounters[] = {
+inline constexpr LineCounterColumn kLineCounterColumns[] = {
     {"lines", &LineCounters::line_count},
     {"comment_lines", &LineCounters::comment_line_count},
     {"text_length", &LineCounters::text_length},
@@ -90,14 +90,33 @@ struct ProcedureRecord {
   RowKind kind = RowKind::kProcedure;
 };
 
-// One FILE declaration.
-struct FileRecord {
+// The six counts of a FILE declaration, or their 32-bit sums over the files.
+struct FileCounts {
   std::int32_t field_count = 0;
   std::int32_t key_count = 0;
   std::int32_t memo_count = 0;
   std::int32_t string_count = 0;
   std::int32_t other_count = 0;
   std::int32_t group_count = 0;
+
+  // Adds every count of `more` (32-bit sums).
+  void add_counts(const FileCounts& more);
+};
+
+// The counts by the names that the documents give them, in the order of the
+// report's columns.
+struct FileCountColumn {
+  const char* key;
+  std::int32_t FileCounts::*count;
+};
+inline constexpr FileCountColumn kFileCountColumns[] = {
+    {"keys", &FileCounts::key_count},     {"memos", &FileCounts::memo_count},
+    {"fields", &FileCounts::field_count}, {"strings", &FileCounts::string_count},
+    {"others", &FileCounts::other_count}, {"groups", &FileCounts::group_count},
+};
+
+// One FILE declaration.
+struct FileRecord : FileCounts {
   std::string driver_name = std::string(16, ' ');  // fixed text of 16
   std::string file_label;  // terminated text of 41, kept with its blank padding
 };

@@ -54,7 +54,7 @@ void procedures_table(std::string& out, const MeasuredApplication& measured) {
     CsvLine header(out);
     header.names(
         {"application", "name", "kind", "module_number", "module_file", "status", "status_text"});
-    for (const LineCounterMember& member : kLineCounters) {
+    for (const LineCounterColumn& member : kLineCounterColumns) {
       header.names({member.key});
       if (member.counter == &LineCounters::comment_length) header.names({"comment_percentage"});
     }
@@ -80,7 +80,7 @@ void procedures_table(std::string& out, const MeasuredApplication& measured) {
     } else {
       line.text(trim(skip_white_space(status_text(row.procedure_status))));
     }
-    for (const LineCounterMember& member : kLineCounters) {
+    for (const LineCounterColumn& member : kLineCounterColumns) {
       if (measured_row) {
         line.number(row.figures.*member.counter);
       } else {
@@ -107,9 +107,8 @@ void files_table(std::string& out, const MeasuredApplication& measured) {
     line.text(measured.application_name);
     line.text(trim(row.file_label));
     line.text(trim(row.driver_name));
-    for (std::int32_t n : {row.key_count, row.memo_count, row.field_count, row.string_count,
-                           row.other_count, row.group_count})
-      line.number(n);
+    for (const FileCountColumn& member : kFileCountColumns)
+      line.number(row.*member.count);
     line.empty();  // whether the FILE is EXTERNAL is not recorded yet
   }
 }

@@ -13,11 +13,12 @@ constexpr char kDashes[] = "                              ----- ------ ------ --
 
 // Keys, Memos, Fields, Strngs, Others and Groups, each in six characters,
 // separated by single blanks.
-std::string count_columns(std::int32_t keys, std::int32_t memos, std::int32_t fields,
-                          std::int32_t strings, std::int32_t others, std::int32_t groups) {
-  std::string out = number_picture(keys, 6);
-  for (std::int32_t v : {memos, fields, strings, others, groups})
-    out += ' ' + number_picture(v, 6);
+std::string count_columns(const FileCounts& counts) {
+  std::string out;
+  for (const FileCountColumn& member : kFileCountColumns) {
+    if (!out.empty()) out += ' ';
+    out += number_picture(counts.*member.count, 6);
+  }
   return out;
 }
 
@@ -25,13 +26,11 @@ std::string count_columns(std::int32_t keys, std::int32_t memos, std::int32_t fi
 
 std::string file_line(const FileRecord& row) {
   return fixed_text(row.file_label, 18) + ' ' + fixed_text(row.driver_name, 10) +
-         count_columns(row.key_count, row.memo_count, row.field_count, row.string_count,
-                       row.other_count, row.group_count);
+         count_columns(row);
 }
 
 std::string file_totals_line(const FileTotals& t) {
-  return "Files=" + number_picture(t.files, 4) + "         Totals    " +
-         count_columns(t.keys, t.memos, t.fields, t.strings, t.others, t.groups);
+  return "Files=" + number_picture(t.files, 4) + "         Totals    " + count_columns(t);
 }
 
 void write_files_table(const MeasuredApplication& measured, Console& out) {

@@ -107,7 +107,8 @@ void summary_section(std::string& out, const MeasuredApplication& measured) {
                number_text(comment_percentage(t)) + "%");
   summary_item(out, "files", "Files (FILE declarations)",
                grouped_number(measured.file_totals.files));
-  summary_item(out, "fields", "Fields of the files", grouped_number(measured.file_totals.fields));
+  summary_item(out, "fields", "Fields of the files",
+               grouped_number(measured.file_totals.field_count));
   summary_item(out, "screens", "Screens", grouped_number(t.screens));
   summary_item(out, "reports", "Reports", grouped_number(t.reports));
   summary_item(out, "programming_hours", "Programming hours",
@@ -183,17 +184,16 @@ void files_section(std::string& out, const MeasuredApplication& measured) {
     table.row();
     table.row_heading(trim(row.file_label));
     table.text(trim(row.driver_name));
-    for (std::int32_t n : {row.key_count, row.memo_count, row.field_count, row.string_count,
-                           row.other_count, row.group_count})
-      table.number(n);
+    for (const FileCountColumn& member : kFileCountColumns)
+      table.number(row.*member.count);
   }
   table.foot();
   const FileTotals& t = measured.file_totals;
   table.row();
   table.row_heading("Totals");
   table.text(grouped_number(t.files) + (t.files == 1 ? " file" : " files"));
-  for (std::int32_t n : {t.keys, t.memos, t.fields, t.strings, t.others, t.groups})
-    table.number(n);
+  for (const FileCountColumn& member : kFileCountColumns)
+    table.number(t.*member.count);
   table.end();
   out += "</section>\n";
 }

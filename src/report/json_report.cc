@@ -23,7 +23,7 @@ void mark(JsonWriter& json, char value) {
 // The counter members of a procedure row or of the totals line, with the
 // comment percentage after the comment length.
 void counters(JsonWriter& json, const LineCounters& counters) {
-  for (const LineCounterMember& member : kLineCounters) {
+  for (const LineCounterColumn& member : kLineCounterColumns) {
     json.member(member.key, counters.*member.counter);
     if (member.counter == &LineCounters::comment_length) {
       json.key("comment_percentage");
@@ -87,14 +87,9 @@ void procedure_totals(JsonWriter& json, const ProcedureTotals& t) {
 
 // The count members of a file row or of the totals line, in the order of the
 // report's columns.
-void file_counts(JsonWriter& json, std::int32_t keys, std::int32_t memos, std::int32_t fields,
-                 std::int32_t strings, std::int32_t others, std::int32_t groups) {
-  json.member("keys", keys);
-  json.member("memos", memos);
-  json.member("fields", fields);
-  json.member("strings", strings);
-  json.member("others", others);
-  json.member("groups", groups);
+void file_counts(JsonWriter& json, const FileCounts& counts) {
+  for (const FileCountColumn& member : kFileCountColumns)
+    json.member(member.key, counts.*member.count);
 }
 
 void file_row(JsonWriter& json, const FileRecord& row) {
@@ -103,15 +98,14 @@ void file_row(JsonWriter& json, const FileRecord& row) {
   json.string(trim(row.file_label));
   json.key("driver");
   json.string(trim(row.driver_name));
-  file_counts(json, row.key_count, row.memo_count, row.field_count, row.string_count,
-              row.other_count, row.group_count);
+  file_counts(json, row);
   json.end_object();
 }
 
 void file_totals(JsonWriter& json, const FileTotals& t) {
   json.begin_object();
   json.member("files", t.files);
-  file_counts(json, t.keys, t.memos, t.fields, t.strings, t.others, t.groups);
+  file_counts(json, t);
   json.end_object();
 }
 
