@@ -1,0 +1,27 @@
+// Helpers of the tests of whole --modern runs in memory.
+#ifndef QUANTOR_TESTS_MODERN_RUN_H_
+#define QUANTOR_TESTS_MODERN_RUN_H_
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "test_support.h"
+
+namespace quantor::testing {
+
+// Source files by name, their lines given with "\n" (written with CR LF).
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The columns of a row of the procedure table, or its status text.
+using Columns = std::vector<std::string>;
+
+// Runs the program in memory with `words` over `files`.
+RunResult run_modern(const Files& files, std::vector<std::string> words = {"--modern", "APP"});
+
+// Whether the output holds `line` followed by CR LF.
+bool has_line(const std::string& output, const std::string& line);
+
+}  // namespace quantor::testing
+
+#endif  // QUANTOR_TESTS_MODERN_RUN_H_
