@@ -75,10 +75,17 @@ std::int16_t open_error_code(int error_number) {
   }
 }
 
+// Whether a file of this kind is read: a regular file, or a pipe or FIFO,
+// which is read to its end however late its writer comes. A device or a
+// socket could give bytes without end (/dev/zero) or wait for ever.
+bool readable_kind(mode_t mode) {
+  return S_ISREG(mode) || S_ISFIFO(mode);
+}
+
 std::int16_t read_all(int fd, std::string& contents) {
   struct stat info;
   if (fstat(fd, &info) != 0) return kAccessDenied;
-  if (S_ISDIR(info.st_mode)) return kAccessDenied;
+  if (!readable_kind(info.st_mode)) return kAccessDenied;
   try {
     if (S_ISREG(info.st_mode) && info.st_size > 0) {
       contents.reserve(static_cast<std::size_t>(info.st_size));
@@ -240,7 +247,19 @@ std::int16_t SystemPlatform::read_file(std::string_view name, std::string& conte
   std::string file_path;
   if (!find_entry(path, parts.back(), file_path)) return kFileNotFound;
 
-  int fd = open(file_path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // What the name leads to decides how it is opened: a device or a socket is
+  // not opened at all, a FIFO is opened waiting for its writer.
+  struct stat target;
+  if (stat(file_path.c_str(), &target) != 0) return open_error_code(errno);
+  if (S_ISDIR(target.st_mode) || !readable_kind(target.st_mode)) return kAccessDenied;
+  int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC;
+  // Anything else is opened without waiting: a name that has become a FIFO or
+  // a device since it was looked at cannot hang the run (read_all refuses it).
+  if (!S_ISFIFO(target.st_mode)) flags |= O_NONBLOCK;
+  int fd;
+  do {
+    fd = open(file_path.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) return open_error_code(errno);
   std::int16_t code = read_all(fd, contents);
   close(fd);
