@@ -156,5 +156,49 @@ TEST(CompareRun, FixtureDocumentsAreWhatTheProgramWrites) {
   }
 }
 
+// Every document that the program writes, of either mode, is one that the
+// comparison reads and finds all the same as itself: a FILE's driver holding
+// a NUL byte, names holding an escape and a carriage return, Latin-1 bytes.
+// The text comparison writes the control characters of those names as "?".
+TEST(CompareRun, EveryDocumentOfTheProgramIsTheSameAsItself) {
+  const std::string nul_driver("T\0P", 3);
+  MemoryPlatform sources;
+  sources.add_file("APP.CLA", crlf("  PROGRAM\n  MAP\n    MODULE('M')\n      P\x1bX PROCEDURE\n"
+                                   "      Q\rR PROCEDURE\n      CAF\xc9 PROCEDURE\n    END\n  END\n"
+                                   "F FILE,DRIVER('" +
+                                   nul_driver +
+                                   "'),PRE(F)\nR RECORD\n"
+                                   "A STRING(1)\n  . .\n  CODE\n"));
+  sources.add_file("M.CLA", crlf("P\x1bX PROCEDURE\n  CODE\nQ\rR PROCEDURE\n  CODE\n"));
+  sources.add_file("APP.CLW", crlf("  PROGRAM\n  MAP\n    MODULE('M.CLW')\n      P\x1bX PROCEDURE\n"
+                                   "    END\n  END\nF FILE,DRIVER('" +
+                                   nul_driver +
+                                   "'),PRE(F)\n"
+                                   "R RECORD\nA STRING(1)\n  END\n  END\n  CODE\n"));
+  sources.add_file("M.CLW", crlf("  MEMBER('APP')\nP\x1bX PROCEDURE\n  CODE\n"));
+  for (const char* mode : {"--json", "--modern"}) {
+    std::vector<std::string> words = {"APP", "--json"};
+    if (std::string(mode) == "--modern") words.push_back(mode);
+    std::string document = run_in_memory(words, sources).output;
+    ASSERT_NE(document.find("T\\u0000P"), std::string::npos) << mode;
+    MemoryPlatform documents;
+    documents.add_file("doc.json", document);
+    CompareResult text = run_compare({"--compare", "doc.json", "doc.json"}, documents);
+    EXPECT_EQ(text.status, 0) << mode << ": " << text.errors;
+    EXPECT_EQ(text.errors, "");
+    EXPECT_NE(text.output.find(" 0 added, 0 removed, 0 changed, "), std::string::npos)
+        << visible(text.output);
+    for (char c : text.output) {
+      auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 32 || c == '\r' || c == '\n') << mode << ": " << visible(text.output);
+    }
+    EXPECT_EQ(count_of(text.output, "\r"), count_of(text.output, "\r\n"));
+    for (const char* format : {"--json", "--html"}) {
+      CompareResult other = run_compare({"--compare", "doc.json", "doc.json", format}, documents);
+      EXPECT_EQ(other.status, 0) << mode << " " << format << ": " << other.errors;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quantor::testing

@@ -41,8 +41,24 @@ TEST(OutputFailure, FullDiskIsOneMessageAndStatusSix) {
     EXPECT_FALSE(run.err.empty());
     EXPECT_EQ(count_of(run.err, "\n"), 1u) << run.err;
     EXPECT_TRUE(ends_with(run.err, "\n")) << run.err;
-    fs::remove_all(dir);
+    EXPECT_EQ(run.err.rfind("quantor: cannot write the report: ", 0), 0u) << run.err;
   }
+  // The message names what could not be written.
+  write_file(small + "/a.json", run_binary({"MYAPP", "--json"}, small).output);
+  write_file(small + "/b.json", run_binary({"MYAPP", "--json"}, small).output);
+  for (const auto& [words, what] : std::vector<std::pair<std::vector<std::string>, std::string> >{
+           {{"--version"}, "the version"},
+           {{"--help"}, "the help text"},
+           {{"MYAPP", "--json"}, "the JSON document"},
+           {{"MYAPP", "--html"}, "the page"},
+           {{"--csv=files", "MYAPP"}, "the CSV table"},
+           {{"--compare", "a.json", "b.json"}, "the comparison"}}) {
+    Process run = spawn(words, small, Output::kDevFull);
+    EXPECT_EQ(run.exit_status, 6) << what;
+    EXPECT_EQ(run.err.rfind("quantor: cannot write " + what + ": ", 0), 0u) << run.err;
+  }
+  for (const std::string& dir : {small, large})
+    fs::remove_all(dir);
 #endif
 }
 

@@ -49,9 +49,17 @@ std::string per_cent(double delta, double old_value) {
   return right_align((*percentage > 0 ? "+" : "-") + digits, 6) + "%";
 }
 
+// Appends `text`, without its trailing blanks and cut to the longest line,
+// and the line end. A control character that a document's text brought (a
+// name holding CR LF, an escape sequence) is written as "?", so that no text
+// of a document makes a line of its own or reaches the terminal as a command.
 void line(std::string& out, std::string text) {
   std::string_view kept = trim(text);
-  out.append(kept.substr(0, kMaxLine));
+  kept = kept.substr(0, kMaxLine);
+  for (char c : kept) {
+    auto byte = static_cast<unsigned char>(c);
+    out += byte < 32 || byte == 127 ? '?' : c;
+  }
   out += kLineEnd;
 }
 

@@ -55,5 +55,25 @@ TEST(ComparisonText, LargeFiguresStandWholeAndApart) {
   }
 }
 
+TEST(ComparisonText, ControlCharactersOfTheDocumentsAreWrittenAsQuestionMarks) {
+  Measurement old_m = large_application(0, 0, 0, 0);
+  Measurement new_m = large_application(1, 0, 0, 0);
+  new_m.application = "APP\x1b[2J.CLA";
+  ProcedureRow forged;
+  forged.name = std::string("A\r\nB\x7f\0", 6);
+  forged.module_file = "M\tX";
+  forged.status = 99;
+  new_m.procedures.push_back(forged);
+  const std::string text = comparison_text(compare_measurements(old_m, new_m));
+  EXPECT_NE(text.find("New  APP?[2J.CLA"), std::string::npos) << text;
+  EXPECT_NE(text.find("A??B??"), std::string::npos) << text;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    bool line_end =
+        text.compare(i, 2, "\r\n") == 0 || (i > 0 && text.compare(i - 1, 2, "\r\n") == 0);
+    EXPECT_TRUE((byte >= 32 && byte != 127) || line_end) << "byte " << i << " of\n" << text;
+  }
+}
+
 }  // namespace
 }  // namespace quantor::testing

@@ -49,10 +49,8 @@ const char* read_text(const Value& v, std::string& into) {
   if (v.type != Value::Type::kText) return "is not a text";
   std::string_view utf8 = v.text;
   // Most texts are plain ASCII: their bytes are their characters.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
-        auto byte = static_cast<unsigned char>(c);
-        return byte != 0 && byte < 0x80;
-      })) {
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     into.assign(utf8.data(), utf8.size());
     return nullptr;
   }
@@ -60,7 +58,6 @@ const char* read_text(const Value& v, std::string& into) {
   bytes.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     auto c = static_cast<unsigned char>(utf8[i]);
-    if (c == 0) return "holds U+0000";
     if (c < 0x80) {
       bytes += utf8[i];
     } else if ((c == 0xc2 || c == 0xc3) && i + 1 < utf8.size()) {

@@ -62,20 +62,25 @@ bool read_by_reference(std::string_view bytes, Measurement& measurement, std::st
   auto recording = std::make_shared<std::string>();
   DocumentHandler handler(measurement);
   bool read = parse_for_reference(bytes, handler, *recording) && handler.finish(*recording);
-  // The parser takes a NUL byte for the end of its input, so a document
-  // followed by one and by anything at all would read: JSON text holds none.
-  if (std::size_t nul = bytes.find('\0'); read && nul != std::string_view::npos) {
-    fault = "not JSON: a NUL byte at byte offset " + std::to_string(nul);
-    measurement = Measurement{};
-    return false;
-  }
   measurement.row_text = recording;
   return conclude(read, handler, measurement, fault);
+}
+
+// JSON text holds no NUL byte, wherever it stands, and both parsers would
+// take one for the end of their input: a document with one is refused, with
+// where it stands.
+bool holds_nul(std::string_view bytes, Measurement& measurement, std::string& fault) {
+  std::size_t nul = bytes.find('\0');
+  if (nul == std::string_view::npos) return false;
+  fault = "not JSON: a NUL byte at byte offset " + std::to_string(nul);
+  measurement = Measurement{};
+  return true;
 }
 
 }  // namespace
 
 bool read_measurement(std::string bytes, Measurement& measurement, std::string& fault) {
+  if (holds_nul(bytes, measurement, fault)) return false;
   try {
     auto text = std::make_shared<const std::string>(std::move(bytes));
     measurement = Measurement{};
@@ -96,6 +101,7 @@ bool read_measurement(std::string bytes, Measurement& measurement, std::string& 
 
 bool read_measurement_by_reference(std::string_view bytes, Measurement& measurement,
                                    std::string& fault) {
+  if (holds_nul(bytes, measurement, fault)) return false;
   try {
     return read_by_reference(bytes, measurement, fault);
   } catch (const std::bad_alloc&) {

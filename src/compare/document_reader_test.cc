@@ -157,8 +157,10 @@ TEST(DocumentReader, RefusesWhatIsNoDocumentOfQuantor) {
       {document() + " x", "not JSON: invalid literal at byte offset"},
       {"{\"program\": \"a\xff\"}",
        "not JSON: invalid string: ill-formed UTF-8 byte at byte offset"},
-      {std::string("{\"program\": \"a\0\"}", 17), "not JSON: invalid string: control character"},
-      {std::string("{\"program\"\0", 11), "not JSON"},
+      // A NUL byte is named for what it is wherever it stands.
+      {std::string("{\"program\": \"a\0\"}", 17), "not JSON: a NUL byte at byte offset 14"},
+      {std::string("{\"program\"\0", 11), "not JSON: a NUL byte at byte offset 10"},
+      {std::string("\0", 1) + document(), "not JSON: a NUL byte at byte offset 0"},
       {"[1]", "the document is not a JSON object"},
       {"{\"program\": 1e400}", "not JSON: a number too large at byte offset"},
       {deep, "the document is not a JSON object"},
@@ -175,7 +177,6 @@ TEST(DocumentReader, RefusesWhatIsNoDocumentOfQuantor) {
       {document(row_with("lines", "123456789012345678901234567890")),
        "member procedures[0].lines is not an integer"},
       {document(row_with("screen", "1")), "member procedures[0].screen is not true, false"},
-      {document(row_with("name", "\"A\\u0000B\"")), "member procedures[0].name holds U+0000"},
       {document(row_with("name", "\"\\u0100\"")),
        "member procedures[0].name holds a character beyond U+00FF"},
       {document(row_with("kind", "[]")), "member procedures[0].kind is not a text"},
@@ -267,6 +268,16 @@ TEST(DocumentReader, ReadsEveryTextAsTheReferenceParserDoes) {
     }
     EXPECT_EQ(quick.totals.programming_hours, reference.totals.programming_hours);
   }
+}
+
+// Every text that the program writes is read back: U+0000 among them (a
+// FILE's driver may hold a NUL byte), as the byte it stands for.
+TEST(DocumentReader, ReadsTheNulCharacterOfAText) {
+  Measurement m;
+  std::string fault;
+  ASSERT_TRUE(read_measurement(document(row_with("name", "\"A\\u0000B\"")), m, fault)) << fault;
+  ASSERT_EQ(m.procedures.size(), 1u);
+  EXPECT_EQ(m.procedures[0].name, std::string("A\0B", 3));
 }
 
 // A MAP may name a procedure twice and two procedures may declare FILEs of

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
 #endif
       return quantor::kExitFatal;  // Windows has no signal for it
     }
-    std::fprintf(stderr, "quantor: cannot write the report: %s\n", console.failure().c_str());
+    std::fprintf(stderr, "quantor: cannot write %s: %s\n", quantor::output_name(words).c_str(),
+                 console.failure().c_str());
     return quantor::kExitFatal;
   }
   return status;

@@ -144,4 +144,29 @@ int run(const std::vector<std::string>& words, Platform& platform, Console& cons
   return measured.exit_status;
 }
 
+std::string output_name(const std::vector<std::string>& words) {
+  Command command = parse_command(words);
+  switch (command.action) {
+    case Action::kVersion:
+      return "the version";
+    case Action::kHelp:
+      return "the help text";
+    case Action::kCompare:
+      return "the comparison";
+    case Action::kMeasure:
+      break;
+  }
+  switch (command.format) {
+    case Format::kJson:
+      return "the JSON document";
+    case Format::kHtml:
+      return "the page";
+    case Format::kCsv:
+      return "the CSV table";
+    case Format::kText:
+      break;
+  }
+  return "the report";
+}
+
 }  // namespace quantor

@@ -24,6 +24,11 @@ std::string banner();
 int run(const std::vector<std::string>& words, Platform& platform, Console& console,
         const RunOptions& options = {}, Console* errors = nullptr);
 
+// What a run on `words` writes to standard output, in words for a message
+// about a failed write: "the report", "the JSON document", "the page", "the
+// CSV table", "the comparison", "the help text" or "the version".
+std::string output_name(const std::vector<std::string>& words);
+
 }  // namespace quantor
 
 #endif  // QUANTOR_DRIVER_RUN_H_
