@@ -96,5 +96,54 @@ TEST(Memory, HeaderLinesOfAModuleCostLittleMemory) {
 #endif
 }
 
+// Whether this build runs under AddressSanitizer, whose shadow memory
+// cannot live in a limited address space.
+constexpr bool kAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+TEST(Memory, ALackOfMemoryIsAFatalStopOrAFileErrorNeverAnAbort) {
+#ifdef _WIN32
+  GTEST_SKIP() << "limits a child's address space (setrlimit)";
+#else
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+  // A main file of one line of 400 MB (a sparse file: NUL bytes, no line
+  // end), read with 700 MB of address space: the file fits, but not much
+  // more. Each rule set must end in a status of its own, the banner
+  // written, never in an abort.
+  std::string dir = make_temp_directory();
+  for (const char* name : {"/MYAPP.CLA", "/MYAPP.CLW"}) {
+    write_file(dir + name, crlf("  PROGRAM\n  MAP\n  END\n  CODE\n"));
+    fs::resize_file(dir + name, fs::file_size(dir + name) + (std::uintmax_t{400} << 20));
+  }
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"MYAPP"}, std::vector<std::string>{"--modern", "MYAPP"},
+        std::vector<std::string>{"--modern", "--json", "MYAPP"}}) {
+    Process run = spawn(words, dir, Output::kPipe, "", 700);
+    EXPECT_EQ(run.signal, 0) << words[0] << ": " << run.err;
+    EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 2 || run.exit_status == 6)
+        << words[0] << ": " << run.exit_status << " " << run.err;
+    if (words.size() == 3) {
+      EXPECT_EQ(run.out.rfind("{", 0), 0u) << words[0];
+    } else {
+      EXPECT_EQ(run.out.rfind("QUANTOR ", 0), 0u) << words[0];
+      if (run.exit_status == 6) {
+        EXPECT_TRUE(ends_with(run.out, "Fatal error")) << words[0];
+      }
+    }
+  }
+  fs::remove_all(dir);
+#endif
+}
+
 }  // namespace
 }  // namespace quantor::testing

@@ -66,7 +66,7 @@ ClosedPipeRun run_with_closed_pipe(const std::string& arguments, const std::stri
 #else
 
 Process spawn(const std::vector<std::string>& args, const std::string& directory, Output output,
-              const std::string& nobody_binary) {
+              const std::string& nobody_binary, std::size_t address_space_mb) {
   // Under AddressSanitizer, freed memory is not held back, so that the peak
   // memory shows what the run keeps.
   const char* given = std::getenv("ASAN_OPTIONS");
@@ -92,6 +92,11 @@ Process spawn(const std::vector<std::string>& args, const std::string& directory
     signal(SIGPIPE, SIG_DFL);
     setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
     alarm(120);
+    if (address_space_mb > 0) {
+      struct rlimit limit;
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(address_space_mb) << 20;
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(124);
+    }
     if (chdir(directory.c_str()) != 0) _exit(125);
     if (nobody_binary.empty()) exec_quantor(args);
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);

@@ -48,9 +48,11 @@ struct Process {
 // Runs the quantor executable in `directory` without a controlling terminal,
 // with standard input from /dev/null and a watchdog of two minutes. Given
 // `nobody_binary` (only possible for root), it runs that copy of the
-// executable as the user nobody, so that file permissions hold for it.
+// executable as the user nobody, so that file permissions hold for it. Given
+// `address_space_mb`, the child's address space is limited to that many MB,
+// so that its allocations fail beyond it.
 Process spawn(const std::vector<std::string>& args, const std::string& directory, Output output,
-              const std::string& nobody_binary = "");
+              const std::string& nobody_binary = "", std::size_t address_space_mb = 0);
 
 #endif  // _WIN32
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -84,6 +85,21 @@ int process(RunState& state, const MeasureRequest& request, MeasuredApplication&
   return main_file_opened ? kExitSuccess : kExitUsage;
 }
 
+// A lack of memory that no reading could make up for (a reading that runs
+// out of memory for one file gives that file's error 8 and goes on): the
+// fatal stop, after what was written. Returns its status.
+int out_of_memory(RunState& state) {
+  try {
+    state.error.set(kInsufficientMemory);
+    fatal_error(state, "internal err memory");
+  } catch (const RunEnded& ended) {
+    return ended.status;
+  } catch (const std::bad_alloc&) {
+    // Not even the message could be made.
+  }
+  return kExitFatal;
+}
+
 }  // namespace
 
 MeasuredApplication measure_application(const MeasureRequest& request, const RunOptions& options,
@@ -106,6 +122,9 @@ MeasuredApplication measure_application(const MeasureRequest& request, const Run
     measured.exit_status = process(state, request, measured, errors);
   } catch (const RunEnded& ended) {
     measured.exit_status = ended.status;
+  } catch (const std::bad_alloc&) {
+    measured.completed = false;
+    measured.exit_status = out_of_memory(state);
   }
   measured.messages = std::move(state.messages);
   const std::vector<std::string>& messages = measured.messages;

@@ -50,9 +50,9 @@ struct MeasureRequest {
 // Measures the application: writes " Processing" and the main file's name,
 // the progress line of every row, every message line and the trace blocks to
 // `progress` as they come, and returns the measurement. Every file is read
-// through `platform` at most once. A fatal stop, or a run ended at a trace
-// pause, gives a measurement that did not complete, with the status of its
-// end. When the classic main file cannot be opened but the Windows-era one
+// through `platform` at most once. A fatal stop, a lack of memory that ends
+// in one ("internal err memory"), or a run ended at a trace pause gives a
+// measurement that did not complete, with the status of its end. When the classic main file cannot be opened but the Windows-era one
 // can, a hint goes to `errors`, when given.
 MeasuredApplication measure_application(const MeasureRequest& request, const RunOptions& options,
                                         Platform& platform, Console& progress,

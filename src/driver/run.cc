@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,15 @@ int run(const std::vector<std::string>& words, Platform& platform, Console& cons
   if (options.effort_seen && measured.completed) {
     options.effort_seen(measured.effort_parts, measured.points_before_scaling);
   }
-  write_measurement(command, measured, console, error_output);
+  try {
+    write_measurement(command, measured, console, error_output);
+  } catch (const std::bad_alloc&) {
+    // What was written stays written; the rest could not be made.
+    console.flush();
+    error_output.write("quantor: not enough memory to write " + output_name(words) + "\n");
+    error_output.flush();
+    return kExitFatal;
+  }
   console.flush();
   return measured.exit_status;
 }
