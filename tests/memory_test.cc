@@ -96,6 +96,7 @@ TEST(Memory, HeaderLinesOfAModuleCostLittleMemory) {
 #endif
 }
 
+#ifndef _WIN32
 // Whether this build runs under AddressSanitizer, whose shadow memory
 // cannot live in a limited address space.
 constexpr bool kAddressSanitizer =
@@ -110,6 +111,7 @@ constexpr bool kAddressSanitizer =
 #else
     false;
 #endif
+#endif  // _WIN32
 
 TEST(Memory, ALackOfMemoryIsAFatalStopOrAFileErrorNeverAnAbort) {
 #ifdef _WIN32
