@@ -19,7 +19,15 @@
 // the scaling. Both ways of reading also write the report page (--html),
 // which must be one whole document with the text run's exit status, and
 // whose markup outside its style and script holds no "<" but the writer's
-// own tags: every "<" from the sources is escaped.
+// own tags, each with its attribute values closed: every "<" and quote from
+// the sources is escaped, in the title too. Both rule sets also write the
+// JSON document, which the comparison must read (every document the program
+// writes is one it reads) with totals that are the sums of its rows, and find
+// all the same as itself; and the CSV table, which must be the header line
+// and one record per row, or the header alone. Every Windows-era output, text,
+// page, document and table, must stay within a bound linear in the input's
+// bytes. The check of the plain reading costs procedures times module bytes:
+// inputs beyond a budget skip it, and the number skipped is printed at exit.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "compare/comparison.h"
+#include "compare/document_reader.h"
 #include "driver/run.h"
 #include "model/effort.h"
 #include "text/console.h"
@@ -203,6 +213,15 @@ void check_bounded(const Application& app, std::size_t input_bytes, const Outcom
   }
 }
 
+// Whether the words ask for another kind of output than the text report
+// (--modern chooses other rules, not another kind of output).
+bool other_output(const Application& app) {
+  for (const std::string& word : app.words) {
+    if (starts_with(word, "--") && word != "--modern") return true;
+  }
+  return !app.words.empty() && (app.words[0] == "-h" || app.words[0] == "/?");
+}
+
 // The words with `option` inserted before a "--" that ends the options, so
 // that it stays an option.
 Application with_option(const Application& app, const char* option) {
@@ -232,37 +251,152 @@ bool is_writers_tag(std::string_view at) {
   return false;
 }
 
-// The page run of `app` beside its text run `text`.
-void check_page(const Application& app, const Outcome& text, const quantor::RunOptions& options) {
-  for (const std::string& word : app.words) {
-    if (starts_with(word, "--") && word != "--modern") return;  // another kind of output
+// Checks the tags of `markup` (a page without the contents of its style and
+// script): every "<" begins one of the writer's tags, and every tag ends at
+// its ">" with its attribute values closed.
+void check_tags(std::string_view markup, const Outcome& page) {
+  for (std::size_t at = markup.find('<'); at != std::string_view::npos;
+       at = markup.find('<', at + 1)) {
+    if (!is_writers_tag(markup.substr(at, 12))) broken("--html: a \"<\" from the sources", page);
+    std::size_t end = markup.find('>', at);
+    if (end == std::string_view::npos) broken("--html: a tag without its end", page);
+    std::string_view tag = markup.substr(at, end - at);
+    if (std::count(tag.begin(), tag.end(), '"') % 2 != 0) {
+      broken("--html: an attribute value not closed", page);
+    }
   }
-  if (!app.words.empty() && (app.words[0] == "-h" || app.words[0] == "/?")) return;
+}
+
+// The page run of `app` beside its text run `text`, and the page's bound.
+void check_page(const Application& app, const Outcome& text, const quantor::RunOptions& options,
+                std::size_t input_bytes, bool bounded) {
+  if (other_output(app)) return;
   bool trace = std::any_of(app.words.begin(), app.words.end(), is_trace_word);
   Outcome page = run_application(with_option(app, "--html"), options);
   if (page.status != (trace ? 2 : text.status)) broken("--html: another exit status", page);
   if (!starts_with(page.output, "<!DOCTYPE html>\n") || !ends_with(page.output, "</html>\n")) {
     broken("--html: not one whole page", page);
   }
-  std::string_view markup = page.output;
-  std::size_t style_end = markup.find("</style>");
-  std::size_t script_start = markup.rfind("<script>");
-  if (style_end == std::string_view::npos || script_start == std::string_view::npos ||
-      script_start < style_end) {
+  if (bounded) check_bounded(app, input_bytes, page);
+  std::string_view whole = page.output;
+  std::size_t style_start = whole.find("<style>");
+  std::size_t style_end = whole.find("</style>");
+  std::size_t script_start = whole.rfind("<script>");
+  std::size_t script_end = whole.rfind("</script>");
+  if (style_start == std::string_view::npos || style_end == std::string_view::npos ||
+      script_start == std::string_view::npos || script_end == std::string_view::npos ||
+      style_end < style_start || script_start < style_end || script_end < script_start) {
     broken("--html: no style and script where they belong", page);
   }
-  markup = markup.substr(style_end, script_start - style_end);
-  for (std::size_t at = markup.find('<'); at != std::string_view::npos;
-       at = markup.find('<', at + 1)) {
-    if (!is_writers_tag(markup.substr(at, 12))) broken("--html: a \"<\" from the sources", page);
+  // Everything but the writer's own style and script: the head (its title
+  // holds the application's name), the body and the end.
+  std::string markup(whole.substr(0, style_start + 7));
+  markup += whole.substr(style_end, script_start + 8 - style_end);
+  markup += whole.substr(script_end);
+  check_tags(markup, page);
+  if (whole.substr(style_end, script_start - style_end).find("<script") != std::string_view::npos) {
+    broken("--html: a second script", page);
   }
-  if (markup.find("<script") != std::string_view::npos) broken("--html: a second script", page);
+}
+
+// The JSON document of `app` beside its text run `text`: read by the
+// comparison, its totals the sums of its rows, and the same as itself; then
+// the CSV table of the same run.
+void check_document_and_table(const Application& app, const Outcome& text,
+                              const quantor::RunOptions& options, std::size_t input_bytes,
+                              bool bounded) {
+  if (other_output(app)) return;
+  if (std::any_of(app.words.begin(), app.words.end(), is_trace_word)) return;
+  Outcome json = run_application(with_option(app, "--json"), options);
+  if (json.status != text.status) broken("--json: another exit status", json);
+  if (bounded) check_bounded(app, input_bytes, json);
+  quantor::Measurement measurement;
+  std::string fault;
+  if (!quantor::read_measurement(json.output, measurement, fault)) {
+    std::fprintf(stderr, "the comparison refuses the document: %s\n", fault.c_str());
+    broken("--json: a document that the comparison does not read", json);
+  }
+  std::int64_t lines = 0;
+  std::int32_t lines32 = 0;
+  for (const quantor::ProcedureRow& row : measurement.procedures) {
+    if (!row.measured()) continue;
+    lines += row.lines.value_or(0);
+    lines32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(lines32) +
+                                        static_cast<std::uint32_t>(row.lines.value_or(0)));
+  }
+  if (measurement.totals.lines != lines32 && measurement.totals.lines != lines) {
+    broken("--json: the lines of the rows do not add up to the totals", json);
+  }
+  if (measurement.completed &&
+      measurement.totals.procedures != static_cast<std::int16_t>(measurement.procedures.size())) {
+    broken("--json: the listed rows are not the procedures total", json);
+  }
+  quantor::Comparison same = quantor::compare_measurements(measurement, measurement);
+  if (same.procedure_summary.added + same.procedure_summary.removed +
+          same.procedure_summary.changed + same.file_summary.added + same.file_summary.removed +
+          same.file_summary.changed !=
+      0) {
+    broken("--json: a document is not the same as itself", json);
+  }
+
+  Outcome csv = run_application(with_option(app, "--csv"), options);
+  if (csv.status != text.status) broken("--csv: another exit status", csv);
+  if (bounded) check_bounded(app, input_bytes, csv);
+  constexpr std::string_view kHeader = "application,name,kind,module_number,module_file,";
+  if (!starts_with(csv.output, kHeader) || !ends_with(csv.output, "\r\n")) {
+    broken("--csv: not a table of procedures", csv);
+  }
+  // Records end at a CR LF outside quotes.
+  std::size_t records = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.output.size(); ++i) {
+    if (csv.output[i] == '"') quoted = !quoted;
+    if (!quoted && csv.output.compare(i, 2, "\r\n") == 0) ++records;
+  }
+  bool rows = measurement.completed && json.status != 2;
+  if (quoted || records != 1 + (rows ? measurement.procedures.size() : 0)) {
+    broken("--csv: not one record per row after the header", csv);
+  }
+}
+
+// The budget of the check of the plain reading, in procedure headers times
+// input bytes (each procedure reads its module from the top), and the number
+// of inputs that went beyond it.
+constexpr std::size_t kPlainReadingBudget = 4u << 20;
+std::size_t plain_readings_skipped = 0;
+
+void print_skipped() {
+  std::fprintf(stderr, "application_fuzzer: %zu inputs beyond the plain reading's budget\n",
+               plain_readings_skipped);
+}
+
+// How often `capitals` stands in `input`, in any letter case.
+std::size_t occurrences(std::string_view input, std::string_view capitals) {
+  std::size_t n = 0;
+  for (std::size_t at = 0; at + capitals.size() <= input.size(); ++at) {
+    std::size_t i = 0;
+    while (i < capitals.size()) {
+      char c = input[at + i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != capitals[i]) break;
+      ++i;
+    }
+    if (i == capitals.size()) ++n;
+  }
+  return n;
+}
+
+std::size_t plain_reading_cost(std::string_view input) {
+  return (1 + occurrences(input, "PROCEDURE") + occurrences(input, "FUNCTION")) * input.size();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Application app = cut_input(std::string_view(reinterpret_cast<const char*>(data), size));
+  static const bool registered = std::atexit(print_skipped) == 0;
+  (void)registered;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  Application app = cut_input(input);
   // The modules read ahead on two threads, in parts of a few lines.
   quantor::RunOptions replayed;
   replayed.reading_threads = 2;
@@ -274,21 +408,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quantor::RunOptions plain_way;
   plain_way.plain_module_reads = true;
   plain_way.reading_threads = 1;
-  Outcome plain = run_application(app, plain_way);
-  if (plain.status != outcome.status || plain.output != outcome.output) {
-    broken("reading modules from the top gives other bytes than replaying them", plain);
+  const bool plain_check = plain_reading_cost(input) <= kPlainReadingBudget;
+  if (plain_check) {
+    Outcome plain = run_application(app, plain_way);
+    if (plain.status != outcome.status || plain.output != outcome.output) {
+      broken("reading modules from the top gives other bytes than replaying them", plain);
+    }
+  } else {
+    ++plain_readings_skipped;
   }
-  check_page(app, outcome, replayed);
+  check_page(app, outcome, replayed, size, false);
+  check_document_and_table(app, outcome, replayed, size, false);
   // The same sources read by the Windows-era rules.
   Application modern = with_option(app, "--modern");
   Outcome modern_ahead = run_application(modern, replayed);
   check(modern, modern_ahead);
   check_bounded(modern, size, modern_ahead);
-  Outcome modern_plain = run_application(modern, plain_way);
-  if (modern_plain.status != modern_ahead.status || modern_plain.output != modern_ahead.output) {
-    broken("--modern: reading modules one by one gives other bytes than reading them ahead",
-           modern_plain);
+  if (plain_check) {
+    Outcome modern_plain = run_application(modern, plain_way);
+    if (modern_plain.status != modern_ahead.status || modern_plain.output != modern_ahead.output) {
+      broken("--modern: reading modules one by one gives other bytes than reading them ahead",
+             modern_plain);
+    }
   }
-  check_page(modern, modern_ahead, plain_way);
+  check_page(modern, modern_ahead, plain_check ? plain_way : replayed, size, true);
+  check_document_and_table(modern, modern_ahead, replayed, size, true);
   return 0;
 }

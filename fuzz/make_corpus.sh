@@ -4,12 +4,16 @@
 #   DIR/application/  one input per fixture: the command line, then every file
 #                     of the fixture's application (see application_fuzzer.cc)
 #   DIR/line/         one input per source file
-#   DIR/document/     the JSON documents of tests/compare and the JSON
-#                     comparison of the fixture compare_json
-# Usage: fuzz/make_corpus.sh [DIR]   (default: build-fuzz/corpus)
+#   DIR/document/     the JSON documents of tests/compare, the JSON
+#                     comparison of the fixture compare_json and, given the
+#                     program, the JSON document that it writes for every
+#                     fixture, both ways (classic and --modern)
+# Usage: fuzz/make_corpus.sh [DIR [QUANTOR]]   (default: build-fuzz/corpus)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build-fuzz/corpus}"
+quantor="${2:-}"
+if [ -n "$quantor" ]; then quantor="$(cd "$(dirname "$quantor")" && pwd)/$(basename "$quantor")"; fi
 rm -rf "$out/application" "$out/line" "$out/document"
 mkdir -p "$out/application" "$out/line" "$out/document"
 
@@ -42,6 +46,17 @@ for fixture in "$root"/tests/e2e/fixtures/*/; do
     dir="$root/$(tr -d '\r\n' < "$fixture/workdir")"
   fi
   write_input "$name" "$words" "$dir"
+  # The documents that the program writes, hostile names and all, for the
+  # document fuzzer to start from.
+  if [ -n "$quantor" ] && [ -n "$dir" ]; then
+    base="$(printf '%s' "$words" | tr ' ' '\n' | grep -v -e '^--' -e '^/' | head -n 1)"
+    if [ -n "$base" ]; then
+      for rules in "" "--modern"; do
+        (cd "$dir" && "$quantor" $rules --json "$base" </dev/null 2>/dev/null) \
+          > "$out/document/$name${rules:+-modern}.json" || true
+      done
+    fi
+  fi
 done
 write_input orders "ORDERS" "$root/examples/orders"
 write_input orders-trace "ORDERS /DEBUG" "$root/examples/orders"
