@@ -22,8 +22,9 @@
 // own tags, each with its attribute values closed: every "<" and quote from
 // the sources is escaped, in the title too. Both rule sets also write the
 // JSON document, which the comparison must read (every document the program
-// writes is one it reads) with totals that are the sums of its rows, and find
-// all the same as itself; and the CSV table, which must be the header line
+// writes is one it reads) with totals that are the sums of its rows and every
+// row shown in the text report with the same figures, and find all the same
+// as itself; and the CSV table, which must be the header line
 // and one record per row, or the header alone. Every Windows-era output, text,
 // page, document and table, must stay within a bound linear in the input's
 // bytes. The check of the plain reading costs procedures times module bytes:
@@ -42,8 +43,11 @@
 #include "compare/document_reader.h"
 #include "driver/run.h"
 #include "model/effort.h"
+#include "report/files_table.h"
+#include "report/procedure_table.h"
 #include "text/console.h"
 #include "text/memory_platform.h"
+#include "text/text.h"
 
 namespace {
 
@@ -299,6 +303,46 @@ void check_page(const Application& app, const Outcome& text, const quantor::RunO
   }
 }
 
+// The line of the text report's procedure table that a document's row
+// stands for.
+std::string procedure_line(const quantor::ProcedureRow& row) {
+  std::string line = quantor::fixed_text(row.name, 20);
+  if (!row.measured()) return line + quantor::status_text(static_cast<std::int16_t>(row.status));
+  line += ' ';
+  const int widths[] = {5, 5, 4, 5, 5, 5, 5};
+  for (std::size_t i = 0; i < quantor::kProcedureFigures.size(); ++i) {
+    if (i > 0) line += ' ';
+    line +=
+        quantor::number_picture((row.*quantor::kProcedureFigures[i].figure).value_or(0), widths[i]);
+  }
+  for (const quantor::ProcedureMarkMember& mark : quantor::kProcedureMarks) {
+    const quantor::Mark& value = row.*mark.mark;
+    line += "   ";
+    line += value ? (*value ? 'Y' : 'N') : ' ';
+  }
+  return line;
+}
+
+// The line of the files table that a document's row stands for.
+std::string file_line(const quantor::FileRow& row) {
+  quantor::FileRecord record;
+  record.file_label = quantor::fixed_text(row.label, 40);
+  record.driver_name = quantor::fixed_text(row.driver, 16);
+  record.key_count = row.keys;
+  record.memo_count = row.memos;
+  record.field_count = row.fields;
+  record.string_count = row.strings;
+  record.other_count = row.others;
+  record.group_count = row.groups;
+  return quantor::file_line(record);
+}
+
+// Whether the text report `text` holds `line` as a whole line.
+bool holds_line(std::string_view text, const std::string& line) {
+  std::string wanted = "\n" + line + "\r\n";
+  return text.find(wanted) != std::string_view::npos;
+}
+
 // The JSON document of `app` beside its text run `text`: read by the
 // comparison, its totals the sums of its rows, and the same as itself; then
 // the CSV table of the same run.
@@ -330,6 +374,19 @@ void check_document_and_table(const Application& app, const Outcome& text,
   if (measurement.completed &&
       measurement.totals.procedures != static_cast<std::int16_t>(measurement.procedures.size())) {
     broken("--json: the listed rows are not the procedures total", json);
+  }
+  // The text report shows every row of the document with the same figures.
+  if (measurement.completed && ends_with(text.output, "\r\n\f")) {
+    for (const quantor::ProcedureRow& row : measurement.procedures) {
+      if (!holds_line(text.output, procedure_line(row))) {
+        broken("--json: a procedure row that the text report does not show", json);
+      }
+    }
+    for (const quantor::FileRow& row : measurement.files) {
+      if (!holds_line(text.output, file_line(row))) {
+        broken("--json: a file row that the text report does not show", json);
+      }
+    }
   }
   quantor::Comparison same = quantor::compare_measurements(measurement, measurement);
   if (same.procedure_summary.added + same.procedure_summary.removed +
