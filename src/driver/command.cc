@@ -127,13 +127,17 @@ std::optional<std::string> excluded(unsigned options, Action action) {
 // The refusals of the name that a measuring run is given.
 std::optional<std::string> refused_name(const Command& command) {
   if (is_blank(command.name)) return "missing file name";
-  // Windows-era names keep their whole base name.
-  FileNameParts parts = split_file_name(command.name, command.modern ? kNameSize - 1 : 8);
-  if (is_blank(parts.name)) return "invalid file name";
+  if (is_blank(main_file_name_parts(command.name, command.modern).name)) {
+    return "invalid file name";
+  }
   return std::nullopt;
 }
 
 }  // namespace
+
+FileNameParts main_file_name_parts(std::string_view name, bool modern) {
+  return split_file_name(name, modern ? kNameSize - 1 : 8);
+}
 
 Command parse_command(const std::vector<std::string>& given_words) {
   Command command;

@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/csv_report.h"
+#include "text/command_line.h"
 
 namespace quantor {
 
@@ -39,6 +41,11 @@ struct Command {
   // on standard error. Both end with status 2.
   std::optional<std::string> refusal;
 };
+
+// The parts of the main file's name `name` (drive, directory, base name,
+// extension): the base name keeps at most 8 bytes, or its whole with the
+// Windows-era rules.
+FileNameParts main_file_name_parts(std::string_view name, bool modern);
 
 // Parses the command-line words (without the program's name). Options that
 // begin with "--" are taken out wherever they stand ("--" alone ends them);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "driver/command.h"
 #include "driver/row_walk.h"
 #include "model/diagnostics.h"
 #include "model/estimate.h"
@@ -15,7 +16,6 @@
 #include "modern/modern_run.h"
 #include "scan/classic_run.h"
 #include "scan/keywords.h"
-#include "text/command_line.h"
 #include "text/text.h"
 
 namespace quantor {
@@ -26,7 +26,7 @@ namespace {
 // that one does: a newcomer with Windows-era sources learns of the option on
 // standard error (standard output stays as it is).
 void hint_at_modern_sources(RunState& state, Console& errors) {
-  FileNameParts parts = split_file_name(state.names.command_line_name, kNameSize - 1);
+  FileNameParts parts = main_file_name_parts(state.names.command_line_name, true);
   std::string name =
       terminated_text(state.names.directory_prefix + parts.name + kModernExtension, kNameSize);
   std::shared_ptr<const std::string> bytes;
@@ -41,9 +41,7 @@ void hint_at_modern_sources(RunState& state, Console& errors) {
 int process(RunState& state, const MeasureRequest& request, MeasuredApplication& measured,
             Console* errors) {
   state.names.command_line_name = request.name;
-  // Windows-era names keep their whole base name.
-  FileNameParts parts =
-      split_file_name(state.names.command_line_name, request.modern ? kNameSize - 1 : 8);
+  FileNameParts parts = main_file_name_parts(state.names.command_line_name, request.modern);
   state.names.drive_part = parts.drive;
   state.names.directory_part = parts.directory;
   state.names.name_part = parts.name;
@@ -123,7 +121,6 @@ MeasuredApplication measure_application(const MeasureRequest& request, const Run
   } catch (const RunEnded& ended) {
     measured.exit_status = ended.status;
   } catch (const std::bad_alloc&) {
-    measured.completed = false;
     measured.exit_status = out_of_memory(state);
   }
   measured.messages = std::move(state.messages);

@@ -52,8 +52,8 @@ struct MeasureRequest {
 // `progress` as they come, and returns the measurement. Every file is read
 // through `platform` at most once. A fatal stop, a lack of memory that ends
 // in one ("internal err memory"), or a run ended at a trace pause gives a
-// measurement that did not complete, with the status of its end. When the classic main file cannot be opened but the Windows-era one
-// can, a hint goes to `errors`, when given.
+// measurement that did not complete, with the status of its end. When the classic main file cannot
+// be opened but the Windows-era one can, a hint goes to `errors`, when given.
 MeasuredApplication measure_application(const MeasureRequest& request, const RunOptions& options,
                                         Platform& platform, Console& progress,
                                         Console* errors = nullptr);

@@ -4,6 +4,7 @@
 #ifndef QUANTOR_MODEL_MEASURED_APPLICATION_H_
 #define QUANTOR_MODEL_MEASURED_APPLICATION_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,17 @@ struct ModuleFigures {
   std::int64_t reports = 0;
   std::int64_t generated = 0;  // rows with the generated mark
 };
+
+// The entry of module number `number` among `modules`, which stand in
+// module-number order (a vector of ModuleFigures, const or not), or nullptr.
+template <typename Modules>
+auto find_module(Modules& modules, std::int16_t number) -> decltype(&modules.front()) {
+  auto it = std::lower_bound(modules.begin(), modules.end(), number,
+                             [](const ModuleFigures& module, std::int16_t wanted) {
+                               return module.module_number < wanted;
+                             });
+  return it == modules.end() || it->module_number != number ? nullptr : &*it;
+}
 
 struct MeasuredApplication {
   bool modern = false;  // measured by the Windows-era rules (--modern)
@@ -86,7 +98,10 @@ struct MeasuredApplication {
 
   // The module file of module number `number` as the report names it, or
   // nullptr when no module has that number.
-  const std::string* module_file(std::int16_t number) const;
+  const std::string* module_file(std::int16_t number) const {
+    const ModuleFigures* module = find_module(modules, number);
+    return module == nullptr ? nullptr : &module->module_file;
+  }
 };
 
 }  // namespace quantor

@@ -24,14 +24,6 @@ std::vector<ModuleFigures> module_entries(const ModulesTable& modules) {
   return entries;
 }
 
-ModuleFigures* find_module(std::vector<ModuleFigures>& modules, std::int16_t number) {
-  auto it = std::lower_bound(modules.begin(), modules.end(), number,
-                             [](const ModuleFigures& module, std::int16_t wanted) {
-                               return module.module_number < wanted;
-                             });
-  return it == modules.end() || it->module_number != number ? nullptr : &*it;
-}
-
 // Adds a measured row to the totals, to its module's figures and to the
 // effort: its screen and report, and its lines when it is not generated.
 void add_measured_row(const RowFigures& row, const EffortWeights& w, ProcedureTotals& totals,

@@ -7,8 +7,9 @@
 namespace quantor {
 
 void LineCounters::add_counters(const LineCounters& more) {
-  for (const LineCounterColumn& member : kLineCounterColumns)
-    add32(this->*member.counter, more.*member.counter);
+  for (const FigureColumn& column : kFigureColumns) {
+    if (column.counter != nullptr) add32(this->*column.counter, more.*column.counter);
+  }
 }
 
 std::int64_t comment_percentage(const LineCounters& counters) {
@@ -19,6 +20,10 @@ std::int64_t comment_percentage(const LineCounters& counters) {
 void FileCounts::add_counts(const FileCounts& more) {
   for (const FileCountColumn& member : kFileCountColumns)
     add32(this->*member.count, more.*member.count);
+}
+
+std::int64_t figure(const LineCounters& counters, const FigureColumn& column) {
+  return column.counter == nullptr ? comment_percentage(counters) : counters.*column.counter;
 }
 
 void RowFigures::add(const RowFigures& more) {

@@ -41,18 +41,20 @@ struct LineCounters {
   void add_counters(const LineCounters& more);
 };
 
-// The counters by the names that the documents give them, in the order of
-// the report's columns with the text and comment lengths after the lines: the
-// one list that the writers and readers of the figures go through.
-struct LineCounterColumn {
+// The figures of a row by the names that the documents give them: the
+// counters in the order of the report's columns, the text and comment lengths
+// after the lines, and the comment percentage, which has no counter of its
+// own, after them. The one list that the writers of the figures go through.
+struct FigureColumn {
   const char* key;
-  std::int32_t LineCounters::*counter;
+  std::int32_t LineCounters::*counter;  // null for the comment percentage
 };
-inline constexpr LineCounterColumn kLineCounterColumns[] = {
+inline constexpr FigureColumn kFigureColumns[] = {
     {"lines", &LineCounters::line_count},
     {"comment_lines", &LineCounters::comment_line_count},
     {"text_length", &LineCounters::text_length},
     {"comment_length", &LineCounters::comment_length},
+    {"comment_percentage", nullptr},
     {"embedded_blocks", &LineCounters::embedded_block_count},
     {"file_declarations", &LineCounters::file_declaration_count},
     {"includes", &LineCounters::include_count},
@@ -62,6 +64,9 @@ inline constexpr LineCounterColumn kLineCounterColumns[] = {
 // The comment percentage of counters: the integer part of 100 * comment
 // length / text length, truncated toward zero; 0 when the text length is 0.
 std::int64_t comment_percentage(const LineCounters& counters);
+
+// The figure that `column` names in `counters`.
+std::int64_t figure(const LineCounters& counters, const FigureColumn& column);
 
 // What measuring a procedure gives: its line counters and its marks.
 struct RowFigures : LineCounters {

@@ -54,10 +54,8 @@ void procedures_table(std::string& out, const MeasuredApplication& measured) {
     CsvLine header(out);
     header.names(
         {"application", "name", "kind", "module_number", "module_file", "status", "status_text"});
-    for (const LineCounterColumn& member : kLineCounterColumns) {
-      header.names({member.key});
-      if (member.counter == &LineCounters::comment_length) header.names({"comment_percentage"});
-    }
+    for (const FigureColumn& column : kFigureColumns)
+      header.names({column.key});
     header.names({"screen", "report", "generated"});
   }
   if (!has_rows(measured)) return;
@@ -80,15 +78,9 @@ void procedures_table(std::string& out, const MeasuredApplication& measured) {
     } else {
       line.text(trim(skip_white_space(status_text(row.procedure_status))));
     }
-    for (const LineCounterColumn& member : kLineCounterColumns) {
+    for (const FigureColumn& column : kFigureColumns) {
       if (measured_row) {
-        line.number(row.figures.*member.counter);
-      } else {
-        line.empty();
-      }
-      if (member.counter != &LineCounters::comment_length) continue;
-      if (measured_row) {
-        line.number(comment_percentage(row.figures));
+        line.number(figure(row.figures, column));
       } else {
         line.empty();
       }

@@ -20,14 +20,15 @@ void mark(JsonWriter& json, char value) {
   }
 }
 
-// The counter members of a procedure row or of the totals line, with the
-// comment percentage after the comment length.
-void counters(JsonWriter& json, const LineCounters& counters) {
-  for (const LineCounterColumn& member : kLineCounterColumns) {
-    json.member(member.key, counters.*member.counter);
-    if (member.counter == &LineCounters::comment_length) {
-      json.key("comment_percentage");
-      json.number(comment_percentage(counters));
+// The figure members of a procedure row or of the totals line; all null for
+// a row that was not measured (no `counters`).
+void figures(JsonWriter& json, const LineCounters* counters) {
+  for (const FigureColumn& column : kFigureColumns) {
+    json.key(column.key);
+    if (counters == nullptr) {
+      json.null();
+    } else {
+      json.number(figure(*counters, column));
     }
   }
 }
@@ -55,30 +56,22 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   } else {
     json.string(trim(skip_white_space(status_text(row.procedure_status))));
   }
-  if (measured_row) {
-    counters(json, row.figures);
-    json.key("screen");
-    mark(json, row.figures.screen_mark);
-    json.key("report");
-    mark(json, row.figures.report_mark);
-    json.key("generated");
-    mark(json, row.figures.generated_mark);
-  } else {
-    // The report shows no figures for the row, and none of them enter the totals.
-    for (const char* name : {"lines", "comment_lines", "text_length", "comment_length",
-                             "comment_percentage", "embedded_blocks", "file_declarations",
-                             "includes", "routines", "screen", "report", "generated"}) {
-      json.key(name);
-      json.null();
-    }
-  }
+  // The report shows no figures for a row that was not measured, and none of
+  // them enter the totals.
+  figures(json, measured_row ? &row.figures : nullptr);
+  json.key("screen");
+  mark(json, measured_row ? row.figures.screen_mark : ' ');
+  json.key("report");
+  mark(json, measured_row ? row.figures.report_mark : ' ');
+  json.key("generated");
+  mark(json, measured_row ? row.figures.generated_mark : ' ');
   json.end_object();
 }
 
 void procedure_totals(JsonWriter& json, const ProcedureTotals& t) {
   json.begin_object();
   json.member("procedures", t.procedures);
-  counters(json, t);
+  figures(json, &t);
   json.member("screens", t.screens);
   json.member("reports", t.reports);
   json.member("generated", t.generated);

@@ -22,6 +22,8 @@ import os
 import subprocess
 import sys
 
+from check_html import fixture_workdir, read_args
+
 PROCEDURE_COLUMNS = ["application", "name", "kind", "module_number", "module_file", "status",
                      "status_text", "lines", "comment_lines", "text_length", "comment_length",
                      "comment_percentage", "embedded_blocks", "file_declarations", "includes",
@@ -148,15 +150,11 @@ def main():
         folder = os.path.join(fixtures, name)
         if not os.path.isdir(folder):
             continue
-        with open(os.path.join(folder, "args"), "rb") as f:
-            args = [a for a in f.read().split(b"\n") if a != b""]
+        args = read_args(folder)
         tables = [TABLES[a] for a in args if a in TABLES]
         if not tables:
             continue
-        workdir = os.path.join(folder, "app")
-        if os.path.exists(os.path.join(folder, "workdir")):
-            with open(os.path.join(folder, "workdir")) as f:
-                workdir = os.path.join(repo, f.read().strip())
+        workdir = fixture_workdir(folder, repo)
         words = [a for a in args if a not in TABLES]
         json_status, json_bytes, _ = run(binary, words + [b"--json"], workdir)
         doc = json.loads(json_bytes.decode("utf-8"))

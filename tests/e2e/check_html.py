@@ -314,6 +314,17 @@ def read_args(folder):
     return args[:-1] if args and args[-1] == b"" else args
 
 
+def fixture_workdir(folder, repo):
+    """The folder a fixture runs in: its app/, the folder its workdir names
+    (relative to the repository), or None for a run in an empty folder."""
+    if os.path.isdir(os.path.join(folder, "app")):
+        return os.path.join(folder, "app")
+    if os.path.exists(os.path.join(folder, "workdir")):
+        with open(os.path.join(folder, "workdir")) as f:
+            return os.path.join(repo, f.read().strip())
+    return None
+
+
 def main():
     binary, fixtures = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     repo = os.path.normpath(os.path.join(fixtures, "..", "..", ".."))
@@ -326,12 +337,7 @@ def main():
             print(f"{name}: a comparison, which measures nothing")
             continue
         with tempfile.TemporaryDirectory(prefix="quantor-html-") as empty:
-            workdir = empty
-            if os.path.isdir(os.path.join(folder, "app")):
-                workdir = os.path.join(folder, "app")
-            elif os.path.exists(os.path.join(folder, "workdir")):
-                with open(os.path.join(folder, "workdir")) as f:
-                    workdir = os.path.join(repo, f.read().strip())
+            workdir = fixture_workdir(folder, repo) or empty
             found += check_case(binary, name, read_args(folder), workdir)
     if len(sys.argv) > 3:
         for name in sorted(os.listdir(sys.argv[3])):
