@@ -37,10 +37,7 @@ struct ModuleFigures {
   std::string module_file;      // without its trailing blanks
   std::int64_t procedures = 0;  // its rows, measured or not
   std::int64_t measured = 0;    // its rows of status 0
-  std::int32_t lines = 0;
-  std::int32_t comment_lines = 0;
-  std::int32_t embedded_blocks = 0;
-  std::int32_t routines = 0;
+  LineCounters counters;        // the sums of its measured rows' counters
   std::int64_t screens = 0;
   std::int64_t reports = 0;
   std::int64_t generated = 0;  // rows with the generated mark

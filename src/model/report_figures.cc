@@ -31,10 +31,7 @@ void add_measured_row(const RowFigures& row, const EffortWeights& w, ProcedureTo
   EffortBreakdown& parts = state.effort_parts;
   totals.add_counters(row);
   ++module.measured;
-  add32(module.lines, row.line_count);
-  add32(module.comment_lines, row.comment_line_count);
-  add32(module.embedded_blocks, row.embedded_block_count);
-  add32(module.routines, row.routine_count);
+  module.counters.add_counters(row);
   if (row.screen_mark == 'Y') {
     raise_effort(state.effort_points, parts.screens, w.form_weight);
     totals.screens = wrap16(totals.screens + 1);

@@ -72,10 +72,10 @@ TEST(ReportFigures, RowsSortedModulesSummedAndTheEffortRaisedOnce) {
   EXPECT_EQ(upd.module_file, "UPD.CLA");
   EXPECT_EQ(upd.procedures, 3);
   EXPECT_EQ(upd.measured, 2);
-  EXPECT_EQ(upd.lines, 60);
-  EXPECT_EQ(upd.comment_lines, 6);
-  EXPECT_EQ(upd.embedded_blocks, 2);
-  EXPECT_EQ(upd.routines, 4);
+  EXPECT_EQ(upd.counters.line_count, 60);
+  EXPECT_EQ(upd.counters.comment_line_count, 6);
+  EXPECT_EQ(upd.counters.embedded_block_count, 2);
+  EXPECT_EQ(upd.counters.routine_count, 4);
   EXPECT_EQ(upd.screens, 1);
   EXPECT_EQ(upd.reports, 1);
   EXPECT_EQ(upd.generated, 1);

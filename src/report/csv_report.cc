@@ -116,9 +116,11 @@ void modules_table(std::string& out, const MeasuredApplication& measured) {
     line.number(module.module_number);
     line.text(module.module_file);
     for (std::int64_t n :
-         {module.procedures, module.measured, std::int64_t{module.lines},
-          std::int64_t{module.comment_lines}, std::int64_t{module.embedded_blocks},
-          std::int64_t{module.routines}, module.screens, module.reports, module.generated})
+         {module.procedures, module.measured, std::int64_t{module.counters.line_count},
+          std::int64_t{module.counters.comment_line_count},
+          std::int64_t{module.counters.embedded_block_count},
+          std::int64_t{module.counters.routine_count}, module.screens, module.reports,
+          module.generated})
       line.number(n);
   }
 }

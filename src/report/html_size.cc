@@ -171,10 +171,10 @@ void modules_part(std::string& out, const MeasuredApplication& measured) {
     table.number(module.module_number);
     table.text(module.module_file);
     table.number(module.procedures);
-    table.number(module.lines);
-    table.number(module.comment_lines);
-    table.number(module.embedded_blocks);
-    std::string share = tenths_text(module.lines, all_lines);
+    table.number(module.counters.line_count);
+    table.number(module.counters.comment_line_count);
+    table.number(module.counters.embedded_block_count);
+    std::string share = tenths_text(module.counters.line_count, all_lines);
     table.figure(share, share);
   }
   table.end();
