@@ -138,7 +138,14 @@ bool DocumentHandler::close(char, std::size_t end) {
 
 bool DocumentHandler::document_member(const Value& v, Place& opens) {
   std::size_t i = known_member(kDocumentMembers);
-  if (i == kNotKnown) return true;
+  if (i == kNotKnown) {
+    // A system's document holds its applications' documents, each of which
+    // can be compared.
+    if (key_ == "system" && v.type == Value::Type::kBoolean && v.boolean) {
+      return fail("a system document (compare the documents of its applications)");
+    }
+    return true;
+  }
   if (!note_member(i)) return false;
   if (i >= kProceduresMember && v.type == Value::Type::kNull) {
     report_member_null_[i] = true;

@@ -20,6 +20,7 @@ enum OptionBit : unsigned {
   kTraceOption = 1U << 4,
   kModernOption = 1U << 5,
   kCompareOption = 1U << 6,
+  kSystemOption = 1U << 7,
 };
 
 // Options that cannot stand together, for a measuring run, a comparison or
@@ -31,6 +32,7 @@ struct Exclusion {
   const char* refusal;
 };
 constexpr Exclusion kExclusions[] = {
+    {kSystemOption | kCompareOption, true, true, "--system cannot be used with --compare"},
     {kCompareOption | kModernOption, false, true, "--compare cannot be used with --modern"},
     {kJsonOption | kTraceOption, true, false, "--json cannot be used with /DEBUG"},
     {kHtmlOption | kJsonOption, true, true, "--html cannot be used with --json"},
@@ -41,6 +43,7 @@ constexpr Exclusion kExclusions[] = {
     {kCsvOption | kHtmlOption, true, false, "--csv cannot be used with --html"},
     {kCsvOption | kTraceOption, true, false, "--csv cannot be used with /DEBUG"},
     {kCsvAgainOption, true, false, "--csv can be given once"},
+    {kSystemOption | kTraceOption, true, false, "--system cannot be used with /DEBUG"},
 };
 
 // The words that begin with "--", taken out of the command line.
@@ -83,6 +86,8 @@ LongOptions take_long_options(std::vector<std::string>& words) {
       found.csv_table = *table;
     } else if (word == "--modern") {
       found.options |= kModernOption;
+    } else if (word == "--system") {
+      found.options |= kSystemOption;
     } else if (word == "--help") {
       found.help = true;
     } else if (word == "--version") {
@@ -144,6 +149,7 @@ Command parse_command(const std::vector<std::string>& given_words) {
   command.words = given_words;
   LongOptions found = take_long_options(command.words);
   command.modern = (found.options & kModernOption) != 0;
+  command.system = (found.options & kSystemOption) != 0;
   command.trace = find_flag(command.words, "/DEBUG") == "DEBUG";
   if (command.trace) found.options |= kTraceOption;
   command.csv_table = found.csv_table;
@@ -174,8 +180,14 @@ Command parse_command(const std::vector<std::string>& given_words) {
   }
   if (command.action != Action::kMeasure) return command;
   command.format = format_of(found.options);
-  command.name = terminated_text(upper(first), kNameSize);
   command.refusal = excluded(found.options, command.action);
+  if (command.system) {
+    // Each word names an application or a list of them, read when the
+    // system is measured.
+    if (!command.refusal && command.words.empty()) command.refusal = "missing file name";
+    return command;
+  }
+  command.name = terminated_text(upper(first), kNameSize);
   if (!command.refusal) command.refusal = refused_name(command);
   return command;
 }

@@ -27,6 +27,9 @@ struct Command {
   CsvTable csv_table = CsvTable::kProcedures;  // --csv, --csv=files, --csv=modules
   bool modern = false;                         // --modern: the Windows-era rules
   bool trace = false;                          // a word beginning with /DEBUG
+  // --system: the words name the main files of the applications of one
+  // system, or lists of them (@FILE).
+  bool system = false;
   // The name of the main program file: word 1 once the options are taken
   // out (empty when there is none).
   std::string name;

@@ -7,10 +7,15 @@
 #include "compare/compare_command.h"
 #include "driver/command.h"
 #include "driver/measure.h"
+#include "driver/system_run.h"
+#include "model/system_resolution.h"
 #include "model/exit_status.h"
 #include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/json_report.h"
+#include "report/system_html.h"
+#include "report/system_json.h"
+#include "report/system_text.h"
 #include "report/text_report.h"
 #include "text/text.h"
 
@@ -20,6 +25,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: quantor NAME [/DEBUG] [--json | --html | --csv[=TABLE]] [--modern]\r\n"
+    "       quantor --system NAME... [--json | --html | --csv[=TABLE]] [--modern]\r\n"
     "       quantor --compare OLD.json NEW.json [--json | --html]\r\n"
     "\r\n"
     "Measures the Clarion application whose main program file is NAME (drive,\r\n"
@@ -31,6 +37,13 @@ constexpr char kUsage[] =
     "              and files added, removed and changed, and the totals' change\r\n"
     "              (as a JSON document with --json, as one self-contained HTML\r\n"
     "              page with --html); measures nothing\r\n"
+    "  --system NAME...\r\n"
+    "              measure the applications of one system (an EXE and its DLLs)\r\n"
+    "              in one run: each NAME, or each line of a list @FILE, names the\r\n"
+    "              main file of one application, measured in its own folder;\r\n"
+    "              then the imports matched with the applications that define\r\n"
+    "              them, the shared files and the system's estimate (not with\r\n"
+    "              /DEBUG or --compare)\r\n"
     "  --modern    Windows-era sources: the main file is NAME.CLW, module MAPs,\r\n"
     "              INCLUDE files and classes are read, and each procedure's local\r\n"
     "              classes and methods count for it\r\n"
@@ -96,6 +109,88 @@ void write_measurement(const Command& command, const MeasuredApplication& measur
   }
 }
 
+// Writes a system in the command's format: for the text report, each
+// application's progress and report as its own run writes them after the
+// banner, then the system report.
+void write_system(const Command& command, const MeasuredSystem& system,
+                  const std::vector<std::string>& progress, Console& console, Console& errors) {
+  switch (command.format) {
+    case Format::kText:
+      for (std::size_t a = 0; a < system.applications.size(); ++a) {
+        console.write(progress[a]);
+        write_text_report(system.applications[a].measured, console);
+      }
+      write_system_report(system, console);
+      break;
+    case Format::kJson:
+      console.write(system_json_report(system));
+      break;
+    case Format::kHtml:
+      console.write(system_html_report(system));
+      break;
+    case Format::kCsv:
+      console.write(csv_system_report(system, command.csv_table));
+      for (const SystemApplication& app : system.applications) {
+        for (const std::string& line : app.measured.messages)
+          errors.write(utf8_of_latin1(line) + "\n");
+      }
+      for (const std::string& line : system.messages)
+        errors.write(utf8_of_latin1(line) + "\n");
+      errors.flush();
+      break;
+  }
+}
+
+// Writes what `write` makes; a lack of memory while it is made ends the run
+// with the fatal status, what was written staying written.
+template <typename Write>
+bool write_or_report(const std::vector<std::string>& words, Console& console, Console& errors,
+                     Write write) {
+  try {
+    write();
+  } catch (const std::bad_alloc&) {
+    console.flush();
+    errors.write("quantor: not enough memory to write " + output_name(words) + "\n");
+    errors.flush();
+    return false;
+  }
+  console.flush();
+  return true;
+}
+
+// Measures the applications of a system and writes them. A command that
+// the program refuses is written as a measuring run writes its refusal.
+int measure_system(const std::vector<std::string>& words, const Command& command,
+                   const MeasureRequest& request, const RunOptions& options, Platform& platform,
+                   Console& console, Console& progress, Console& errors) {
+  std::optional<std::string> refusal = command.refusal;
+  SystemMembers members;
+  if (!refusal) {
+    members = system_members(command.words, command.modern, platform);
+    refusal = members.refusal;
+  }
+  if (refusal) {
+    MeasuredApplication refused = refused_measurement(*refusal, request, progress);
+    if (!write_or_report(words, console, errors,
+                         [&] { write_measurement(command, refused, console, errors); })) {
+      return kExitFatal;
+    }
+    return refused.exit_status;
+  }
+  MeasuredMembers measured = measure_members(members.members, request, options, platform,
+                                             command.format == Format::kText);
+  for (const std::string& hint : measured.errors)
+    errors.write(hint);
+  errors.flush();
+  MeasuredSystem system = resolve_system(std::move(measured.applications), command.modern);
+  if (!write_or_report(words, console, errors, [&] {
+        write_system(command, system, measured.progress, console, errors);
+      })) {
+    return kExitFatal;
+  }
+  return system.exit_status;
+}
+
 }  // namespace
 
 std::string banner() {
@@ -134,22 +229,20 @@ int run(const std::vector<std::string>& words, Platform& platform, Console& cons
   request.trace = command.trace;
   request.keep_messages = command.format != Format::kText;
   progress.write(banner());
+  if (command.system) {
+    return measure_system(words, command, request, options, platform, console, progress,
+                          error_output);
+  }
   MeasuredApplication measured =
       command.refusal ? refused_measurement(*command.refusal, request, progress)
                       : measure_application(request, options, platform, progress, errors);
   if (options.effort_seen && measured.completed) {
     options.effort_seen(measured.effort_parts, measured.points_before_scaling);
   }
-  try {
-    write_measurement(command, measured, console, error_output);
-  } catch (const std::bad_alloc&) {
-    // What was written stays written; the rest could not be made.
-    console.flush();
-    error_output.write("quantor: not enough memory to write " + output_name(words) + "\n");
-    error_output.flush();
+  if (!write_or_report(words, console, error_output,
+                       [&] { write_measurement(command, measured, console, error_output); })) {
     return kExitFatal;
   }
-  console.flush();
   return measured.exit_status;
 }
 

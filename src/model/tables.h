@@ -124,6 +124,9 @@ inline constexpr FileCountColumn kFileCountColumns[] = {
 struct FileRecord : FileCounts {
   std::string driver_name = std::string(16, ' ');  // fixed text of 16
   std::string file_label;  // terminated text of 41, kept with its blank padding
+  // Declared EXTERNAL (its FILE line holds the attribute): the Windows-era
+  // rules record it; a classic run leaves it false and never writes it.
+  bool external = false;
 };
 
 // Field capacities, in characters.

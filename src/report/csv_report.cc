@@ -1,7 +1,9 @@
 #include "report/csv_report.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "report/procedure_table.h"
 #include "text/text.h"
@@ -49,17 +51,23 @@ bool has_rows(const MeasuredApplication& measured) {
   return measured.completed && measured.main_file_opened;
 }
 
-void procedures_table(std::string& out, const MeasuredApplication& measured) {
-  {
-    CsvLine header(out);
-    header.names(
-        {"application", "name", "kind", "module_number", "module_file", "status", "status_text"});
-    for (const FigureColumn& column : kFigureColumns)
-      header.names({column.key});
-    header.names({"screen", "report", "generated"});
-  }
+void procedures_header(std::string& out, bool system) {
+  CsvLine header(out);
+  header.names(
+      {"application", "name", "kind", "module_number", "module_file", "status", "status_text"});
+  if (system) header.names({"resolved_in"});
+  for (const FigureColumn& column : kFigureColumns)
+    header.names({column.key});
+  header.names({"screen", "report", "generated"});
+}
+
+// The rows of `measured`; in a system, `found_in` holds per row the
+// application that an import was found in (nullptr for the other rows).
+void procedure_rows(std::string& out, const MeasuredApplication& measured,
+                    const std::vector<const std::string*>* found_in) {
   if (!has_rows(measured)) return;
-  for (const ProcedureRecord& row : measured.procedures) {
+  for (std::size_t r = 0; r < measured.procedures.size(); ++r) {
+    const ProcedureRecord& row = measured.procedures[r];
     CsvLine line(out);
     line.text(measured.application_name);
     line.text(trim(row.procedure_name));
@@ -78,6 +86,13 @@ void procedures_table(std::string& out, const MeasuredApplication& measured) {
     } else {
       line.text(trim(skip_white_space(status_text(row.procedure_status))));
     }
+    if (found_in != nullptr) {
+      if ((*found_in)[r] == nullptr) {
+        line.empty();
+      } else {
+        line.text(*(*found_in)[r]);
+      }
+    }
     for (const FigureColumn& column : kFigureColumns) {
       if (measured_row) {
         line.number(figure(row.figures, column));
@@ -90,9 +105,12 @@ void procedures_table(std::string& out, const MeasuredApplication& measured) {
   }
 }
 
-void files_table(std::string& out, const MeasuredApplication& measured) {
+void files_header(std::string& out) {
   CsvLine(out).names({"application", "label", "driver", "keys", "memos", "fields", "strings",
                       "others", "groups", "external"});
+}
+
+void file_rows(std::string& out, const MeasuredApplication& measured) {
   if (!has_rows(measured)) return;
   for (const FileRecord& row : measured.files) {
     CsvLine line(out);
@@ -101,14 +119,18 @@ void files_table(std::string& out, const MeasuredApplication& measured) {
     line.text(trim(row.driver_name));
     for (const FileCountColumn& member : kFileCountColumns)
       line.number(row.*member.count);
-    line.empty();  // whether the FILE is EXTERNAL is not recorded yet
+    // Only the Windows-era rules tell whether a FILE is EXTERNAL.
+    line.mark(measured.modern ? (row.external ? 'Y' : 'N') : ' ');
   }
 }
 
-void modules_table(std::string& out, const MeasuredApplication& measured) {
+void modules_header(std::string& out) {
   CsvLine(out).names({"application", "module_number", "module_file", "procedures", "measured",
                       "lines", "comment_lines", "embedded_blocks", "routines", "screens", "reports",
                       "generated"});
+}
+
+void module_rows(std::string& out, const MeasuredApplication& measured) {
   if (!has_rows(measured)) return;
   for (const ModuleFigures& module : measured.modules) {
     CsvLine line(out);
@@ -123,6 +145,39 @@ void modules_table(std::string& out, const MeasuredApplication& measured) {
           module.generated})
       line.number(n);
   }
+}
+
+// The rows of one application, with the applications that its imports were
+// found in (nullptr outside a system).
+using RowsOf = std::function<void(const MeasuredApplication&, const std::vector<const std::string*>*)>;
+
+// The header of `table`, then the rows of the applications that `each`
+// hands in order to the function it is given.
+std::string csv_table(CsvTable table, bool system, std::size_t rows,
+                      const std::function<void(const RowsOf&)>& each) {
+  std::string out;
+  switch (table) {
+    case CsvTable::kProcedures:
+      out.reserve(256 + rows * 128);
+      procedures_header(out, system);
+      each([&](const MeasuredApplication& measured, const std::vector<const std::string*>* found_in) {
+        procedure_rows(out, measured, found_in);
+      });
+      break;
+    case CsvTable::kFiles:
+      files_header(out);
+      each([&](const MeasuredApplication& measured, const std::vector<const std::string*>*) {
+        file_rows(out, measured);
+      });
+      break;
+    case CsvTable::kModules:
+      modules_header(out);
+      each([&](const MeasuredApplication& measured, const std::vector<const std::string*>*) {
+        module_rows(out, measured);
+      });
+      break;
+  }
+  return out;
 }
 
 }  // namespace
@@ -143,20 +198,20 @@ std::string csv_text_field(std::string_view bytes) {
 }
 
 std::string csv_report(const MeasuredApplication& measured, CsvTable table) {
-  std::string out;
-  switch (table) {
-    case CsvTable::kProcedures:
-      out.reserve(256 + measured.procedures.size() * 128);
-      procedures_table(out, measured);
-      break;
-    case CsvTable::kFiles:
-      files_table(out, measured);
-      break;
-    case CsvTable::kModules:
-      modules_table(out, measured);
-      break;
-  }
-  return out;
+  return csv_table(table, false, measured.procedures.size(),
+                   [&](const RowsOf& rows_of) { rows_of(measured, nullptr); });
+}
+
+std::string csv_system_report(const MeasuredSystem& system, CsvTable table) {
+  std::size_t rows = 0;
+  for (const SystemApplication& app : system.applications)
+    rows += app.measured.procedures.size();
+  return csv_table(table, true, rows, [&](const RowsOf& rows_of) {
+    for (ApplicationIndex a = 0; a < system.applications.size(); ++a) {
+      std::vector<const std::string*> found_in = system.found_in_names(a);
+      rows_of(system.applications[a].measured, &found_in);
+    }
+  });
 }
 
 }  // namespace quantor

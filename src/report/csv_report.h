@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "model/measured_application.h"
+#include "model/measured_system.h"
 
 namespace quantor {
 
@@ -23,6 +24,11 @@ enum class CsvTable { kProcedures, kFiles, kModules };
 // The table `table` of `measured`: its header line alone when the
 // measurement did not complete or its main file was not found.
 std::string csv_report(const MeasuredApplication& measured, CsvTable table);
+
+// The table `table` of a system: one header line, then the rows of every
+// application in order; the procedures gain "resolved_in" after
+// "status_text".
+std::string csv_system_report(const MeasuredSystem& system, CsvTable table);
 
 // A text field as the table writes it: guarded against formulas and quoted
 // when it must be.

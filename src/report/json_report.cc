@@ -34,7 +34,7 @@ void figures(JsonWriter& json, const LineCounters* counters) {
 }
 
 void procedure_row(JsonWriter& json, const ProcedureRecord& row,
-                   const MeasuredApplication& measured) {
+                   const MeasuredApplication& measured, const std::string* found_in) {
   json.begin_object();
   json.key("name");
   json.string(trim(row.procedure_name));
@@ -55,6 +55,10 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
     json.null();
   } else {
     json.string(trim(skip_white_space(status_text(row.procedure_status))));
+  }
+  if (found_in != nullptr) {
+    json.key("resolved_in");
+    json.string(*found_in);
   }
   // The report shows no figures for a row that was not measured, and none of
   // them enter the totals.
@@ -85,13 +89,18 @@ void file_counts(JsonWriter& json, const FileCounts& counts) {
     json.member(member.key, counts.*member.count);
 }
 
-void file_row(JsonWriter& json, const FileRecord& row) {
+// A files row; a Windows-era measurement also tells whether it is EXTERNAL.
+void file_row(JsonWriter& json, const FileRecord& row, bool modern) {
   json.begin_object();
   json.key("label");
   json.string(trim(row.file_label));
   json.key("driver");
   json.string(trim(row.driver_name));
   file_counts(json, row);
+  if (modern) {
+    json.key("external");
+    json.boolean(row.external);
+  }
   json.end_object();
 }
 
@@ -139,6 +148,12 @@ void optional_text(JsonWriter& json, const std::optional<std::string>& text) {
 
 std::string json_report(const MeasuredApplication& measured) {
   JsonWriter json;
+  write_json_document(json, measured, nullptr);
+  return json.text();
+}
+
+void write_json_document(JsonWriter& json, const MeasuredApplication& measured,
+                         const std::vector<const std::string*>* found_in) {
   begin_program_document(json);
   json.key("mode");
   json.string(measured.modern ? "modern" : "classic");
@@ -161,15 +176,17 @@ std::string json_report(const MeasuredApplication& measured) {
   };
   report_member("procedures", [&] {
     json.begin_array();
-    for (const ProcedureRecord& row : measured.procedures)
-      procedure_row(json, row, measured);
+    for (std::size_t r = 0; r < measured.procedures.size(); ++r) {
+      procedure_row(json, measured.procedures[r], measured,
+                    found_in == nullptr ? nullptr : (*found_in)[r]);
+    }
     json.end_array();
   });
   report_member("procedure_totals", [&] { procedure_totals(json, measured.procedure_totals); });
   report_member("files", [&] {
     json.begin_array();
     for (const FileRecord& row : measured.files)
-      file_row(json, row);
+      file_row(json, row, measured.modern);
     json.end_array();
   });
   report_member("file_totals", [&] { file_totals(json, measured.file_totals); });
@@ -190,7 +207,6 @@ std::string json_report(const MeasuredApplication& measured) {
     json.string(line);
   json.end_array();
   json.end_object();
-  return json.text();
 }
 
 }  // namespace quantor

@@ -4,8 +4,10 @@
 #define QUANTOR_REPORT_JSON_REPORT_H_
 
 #include <string>
+#include <vector>
 
 #include "model/measured_application.h"
+#include "text/json_writer.h"
 
 namespace quantor {
 
@@ -13,6 +15,13 @@ namespace quantor {
 // docs/formats.md lists and describes them, from "program" to "messages".
 // The report's members are null when the measurement did not complete.
 std::string json_report(const MeasuredApplication& measured);
+
+// Writes the same document into `json` as one of its values. In a system,
+// `found_in` holds per row the name of the application that the row, an
+// import, was found in (nullptr for every other row): such a row gains
+// "resolved_in" after "status_text".
+void write_json_document(JsonWriter& json, const MeasuredApplication& measured,
+                         const std::vector<const std::string*>* found_in);
 
 }  // namespace quantor
 
