@@ -187,6 +187,44 @@ TEST(ModernRun, MarksFilesAndEmbeddedBlocksOfAnExtent) {
                        "LOCAL              ASCII          0      0      1      1      0      0"));
 }
 
+// Whether a FILE is EXTERNAL is read from its whole line, continued lines
+// joined and literals and comments left out; the JSON document writes it
+// after "groups" and the files table as Y or N. A classic run never tells it.
+TEST(ModernRun, FilesRowsTellWhetherTheFileIsExternal) {
+  const std::string record =
+      "Record     RECORD,PRE()\n"
+      "Id           LONG\n"
+      "           END\n"
+      "         END\n";
+  const std::string wide_name = "NAME('" + std::string(250, 'W') + "')";  // past column 255
+  std::string sources = "  PROGRAM\n  MAP\n  END\n";
+  sources += "Customers FILE,DRIVER('TOPSPEED'),PRE(CUS),BINDABLE, |  ! owned by the DLL\n";
+  sources += "            External(''),DLL(dll_mode)\n" + record;
+  sources += "Log      FILE,DRIVER('ASCII'),NAME('LOG,EXTERNAL')  ! not ,EXTERNAL\n" + record;
+  sources += "Wide     FILE,DRIVER('DOS')," + wide_name + ",EXTERNAL\n" + record;
+  sources += "  CODE\n";
+  const Files modern = {{"APP.CLW", sources}};
+  EXPECT_EQ(run_modern(modern, {"--modern", "--csv=files", "APP"}).output,
+            "application,label,driver,keys,memos,fields,strings,others,groups,external\r\n"
+            "APP,CUSTOMERS,TOPSPEED,0,0,1,0,1,0,Y\r\n"
+            "APP,LOG,ASCII,0,0,1,0,1,0,N\r\n"
+            "APP,WIDE,DOS,0,0,1,0,1,0,Y\r\n");
+  const std::string document = run_modern(modern, {"--modern", "--json", "APP"}).output;
+  EXPECT_EQ(count_of(document, "\"groups\": 0,\n      \"external\": true\n    }"), 2U) << document;
+  EXPECT_EQ(count_of(document, "\"groups\": 0,\n      \"external\": false\n    }"), 1U);
+
+  const Files classic = {{"APP.CLA",
+                          "  PROGRAM\n  MAP\n  END\n"
+                          "Customers FILE,DRIVER('TOPSPEED'),PRE(CUS),EXTERNAL\n"
+                          "Record     RECORD\nId           LONG\n           . .\n  CODE\n"}};
+  EXPECT_EQ(run_modern(classic, {"--csv=files", "APP"}).output,
+            "application,label,driver,keys,memos,fields,strings,others,groups,external\r\n"
+            "APP,CUSTOMERS,TOPSPEED,0,0,1,0,1,0,\r\n");
+  const std::string classic_document = run_modern(classic, {"--json", "APP"}).output;
+  EXPECT_TRUE(contains(classic_document, "\"groups\": 0\n    }")) << classic_document;
+  EXPECT_FALSE(contains(classic_document, "external"));
+}
+
 TEST(ModernRun, HostileStructuresEndInRowsNotInHangs) {
   std::string many_classes = "  MEMBER('APP')\nWork PROCEDURE\n";
   for (int i = 0; i < 100000; ++i)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/comparison.h"
 #include "compare/row_recording.h"
 #include "text/json_writer.h"
 
@@ -126,6 +127,32 @@ TEST(DocumentReader, RowsWithoutKindAndNotMeasuredRowsWithNulls) {
   ASSERT_TRUE(read_measurement(document(not_measured), m, fault)) << fault;
   EXPECT_FALSE(m.procedures[0].lines);
   EXPECT_EQ(m.totals.measured_procedures, 0);
+}
+
+// A Windows-era files row tells whether its FILE is EXTERNAL; the comparison
+// reads it over (it compares documents of every version alike), and so a
+// row with it is the same as the row without it.
+TEST(DocumentReader, AFilesRowWithExternalIsTheSameAsOneWithout) {
+  const std::string without = document();
+  std::string with = without;
+  const std::string groups = "\"groups\": 1}]";
+  with.replace(with.find(groups), groups.size(), "\"groups\": 1, \"external\": true}]");
+  for (bool by_reference : {false, true}) {
+    SCOPED_TRACE(by_reference);
+    Measurement old_m;
+    Measurement new_m;
+    std::string fault;
+    auto read = [&](const std::string& bytes, Measurement& m) {
+      return by_reference ? read_measurement_by_reference(bytes, m, fault)
+                          : read_measurement(bytes, m, fault);
+    };
+    ASSERT_TRUE(read(without, old_m)) << fault;
+    ASSERT_TRUE(read(with, new_m)) << fault;
+    Comparison c = compare_measurements(old_m, new_m);
+    ASSERT_EQ(c.files.size(), 1u);
+    EXPECT_EQ(c.files[0].change, Change::kSame);
+    EXPECT_EQ(c.file_summary.same, 1);
+  }
 }
 
 TEST(DocumentReader, ARunThatDidNotCompleteHasNoTables) {

@@ -215,11 +215,14 @@ class ModuleMeasuring : public DeclarationLines {
   }
 
   // Reads the FILE declaration of the current line into a files-table row;
-  // its lines count for the owner of the extent, if any.
+  // its lines count for the owner of the extent, if any. Whether the file is
+  // EXTERNAL is read from the whole FILE line, continued lines joined.
   void analyse_file() {
+    const bool external = declares_external(reader_.line());
     in_analyser_ = true;
     read_file_declaration(state_, file_, *this, RuleSet::kModern);
     in_analyser_ = false;
+    file_.external = external;
     files_.file_row(state_, file_);
   }
 

@@ -1,8 +1,10 @@
 #include "scan/file_analyser.h"
 
 #include <cstdint>
+#include <string>
 
 #include "model/diagnostics.h"
+#include "scan/code_part.h"
 #include "scan/keywords.h"
 #include "scan/line_counter.h"
 #include "scan/normaliser.h"
@@ -97,6 +99,29 @@ void read_file_declaration(ReadingState& state, FileRecord& file, DeclarationLin
       add32(file.other_count, 1);
     }
   }
+}
+
+bool declares_external(std::string_view line) {
+  constexpr std::string_view kAttribute = ",EXTERNAL";
+  // The code part without its blanks and the insides of its literals (their
+  // quotes stay, so that a literal right after the word ends no attribute).
+  std::string code;
+  bool inside = false;
+  for (char c : code_part(line)) {
+    if (c == '\'') {
+      inside = !inside;
+    } else if (inside || c == ' ') {
+      continue;
+    }
+    code += c;
+  }
+  const std::string_view text = code;
+  for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+    if (!equals_in_capitals(text.substr(at, kAttribute.size()), kAttribute)) continue;
+    const std::size_t after = at + kAttribute.size();
+    if (after == text.size() || text[after] == '(' || text[after] == ',') return true;
+  }
+  return false;
 }
 
 void add_file_row(RunState& state) {

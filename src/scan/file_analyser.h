@@ -3,6 +3,8 @@
 #ifndef QUANTOR_SCAN_FILE_ANALYSER_H_
 #define QUANTOR_SCAN_FILE_ANALYSER_H_
 
+#include <string_view>
+
 #include "model/run_state.h"
 #include "scan/keywords.h"
 
@@ -33,6 +35,13 @@ void read_file_declaration(ReadingState& state, FileRecord& file, RowFigures& fi
 // BLOB line before the record as a memo and no comment line as a field.
 void read_file_declaration(ReadingState& state, FileRecord& file, DeclarationLines& lines,
                            RuleSet rules);
+
+// Whether the FILE line `line` declares the file EXTERNAL: its code part
+// holds ",EXTERNAL", in any letter case, followed by "(", "," or the end of
+// the code part. Literals do not count, and neither do blanks outside them,
+// as in every attribute list (the joining of a continued line puts one after
+// a "|" that follows a comma). ",EXTERNALS" is another word.
+bool declares_external(std::string_view line);
 
 // Appends the files-table record as a row. A failed append is a fatal stop.
 // Changes the files table and error.

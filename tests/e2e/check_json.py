@@ -11,7 +11,7 @@ exit with the fixture's status (a fixture that uses /DEBUG must give the usage
 error instead). The document's figures are then compared with the columns of
 the text report: every procedure line, the procedure totals, every file line,
 the file totals and the hours line, and its messages with the message lines
-of the text output. Exits 1 after listing every difference.
+of the text output; a files row holds "external" in a Windows-era document only. Exits 1 after listing every difference.
 """
 
 import json
@@ -48,6 +48,7 @@ FILE_COLUMNS = [
     ("others", 58, 63),
     ("groups", 65, 70),
 ]
+FILE_MEMBERS = ["label", "driver"] + [key for key, _, _ in FILE_COLUMNS]
 PROCEDURE_COUNTERS = ["lines", "comment_lines", "text_length", "comment_length",
                       "embedded_blocks", "file_declarations", "includes", "routines"]
 
@@ -176,6 +177,10 @@ def compare_files(diff, doc, section):
         for key, first, last in FILE_COLUMNS:
             diff.check(f"{where} {key}", picture(row[key], last - first + 1),
                        column(line, first, last))
+        # Only a Windows-era row tells, after groups, whether its FILE is EXTERNAL.
+        diff.check(f"{where} members", list(row), FILE_MEMBERS + (
+            ["external"] if doc["mode"] == "modern" else []))
+        diff.check(f"{where} external", type(row.get("external", False)), bool)
     dashes_at = 1 + len(files)
     diff.check("dashes after the file lines", section[dashes_at].lstrip(" ").startswith("-----"),
                True)
