@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/diagnostics.h"
@@ -44,6 +45,27 @@ TEST(FileAnalyser, TakesTheDriverNameFromTheHeaderLine) {
     EXPECT_EQ(row.driver_name, fixed_text(c.driver, 16));
     EXPECT_EQ(row.file_label, fixed_text("CUST", 40));
   }
+}
+
+TEST(FileAnalyser, ExternalIsAnAttributeInTheCodePartOfTheFileLine) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"CUST FILE,DRIVER('TOPSPEED'),PRE(CUS),EXTERNAL", true},
+      {"CUST FILE,DRIVER('TOPSPEED'),external(''),DLL(dll_mode)", true},
+      {"CUST FILE,EXTERNAL,DLL", true},
+      {"Cust FILE,Driver('TopSpeed'),ExTeRnAl", true},
+      {"CUST FILE,DRIVER('TOPSPEED'),EXTERNAL   ! owned by the data DLL", true},
+      // A continued line joined: one blank after the piece that ended in "|".
+      {"CUST FILE,DRIVER('TOPSPEED'), EXTERNAL(''),DLL(1)", true},
+      {"CUST FILE,NAME('IT''S'),DRIVER('DOS','!'),EXTERNAL", true},
+      {"CUST FILE,DRIVER('TOPSPEED'),NAME('A,EXTERNAL')", false},
+      {"CUST FILE,NAME('NEVER CLOSED,EXTERNAL", false},
+      {"CUST FILE,DRIVER('TOPSPEED') ! ,EXTERNAL", false},
+      {"CUST FILE,DRIVER('TOPSPEED'),EXTERNALS", false},
+      {"CUST FILE,DRIVER(X,EXTERNAL)", false},
+      {"EXTERNAL FILE,PRE(EXTERNAL)", false},
+  };
+  for (const auto& [line, external] : cases)
+    EXPECT_EQ(declares_external(line), external) << line;
 }
 
 TEST(FileAnalyser, CountsKeysMemosAndFieldsOfADeclaration) {
