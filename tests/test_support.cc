@@ -211,19 +211,21 @@ MemoryPlatform small_application(const std::string& label) {
 }
 
 std::string mask_processing_time(std::string output) {
-  const std::string marker = "  Processing time = ";
-  std::size_t at = output.find(marker);
-  if (at != std::string::npos && at + marker.size() + 8 <= output.size()) {
-    output.replace(at + marker.size(), 8, "XX:XX:XX");
-  }
-  // The page's processing time stands in one element.
-  const std::string element = "<span id=\"elapsed\">";
-  at = output.find(element);
-  if (at != std::string::npos) {
-    std::size_t start = at + element.size();
-    std::size_t end = output.find("</span>", start);
-    if (end != std::string::npos) output.replace(start, end - start, "XX:XX:XX");
-  }
+  // Every value that follows `marker` up to `end` (or `width` bytes of it).
+  auto mask_all = [&](const std::string& marker, const std::string& end, std::size_t width) {
+    for (std::size_t at = output.find(marker); at != std::string::npos;
+         at = output.find(marker, at + 1)) {
+      std::size_t start = at + marker.size();
+      std::size_t stop = end.empty() ? start + width : output.find_first_of(end, start);
+      if (stop == std::string::npos || stop > output.size()) break;
+      output.replace(start, stop - start, "XX:XX:XX");
+    }
+  };
+  mask_all("  Processing time = ", "", 8);
+  // The page's processing times stand in elements of their own (one per
+  // application on a system's page), the document's as a number.
+  mask_all("elapsed\">", "<", 0);
+  mask_all("\"elapsed_seconds\": ", ",\n", 0);
   return output;
 }
 

@@ -49,9 +49,10 @@ std::string read_file(const std::string& path);
 // procedure. `label` names the global file.
 MemoryPlatform small_application(const std::string& label = "CUSTOMER");
 
-// `output` with the eight characters after "  Processing time = " replaced
-// by "XX:XX:XX", and so the text of a page's <span id="elapsed">, so that
-// reports of different runs compare equal.
+// `output` with the eight characters after every "  Processing time = "
+// replaced by "XX:XX:XX", and so the text of every element of a page whose
+// id ends in "elapsed" and every "elapsed_seconds" of a document, so that
+// the outputs of different runs compare equal.
 std::string mask_processing_time(std::string output);
 
 // The columns of row `name` in the procedure table (Lines to Gen), or its
