@@ -264,5 +264,22 @@ TEST(SystemRun, AFatalStopEndsItsApplicationOnlyAndGivesTheHighestStatus) {
   EXPECT_EQ(document["totals"]["procedures"], 2 + 0 + 1 + 1);
 }
 
+TEST(SystemRun, TheSampleSystemsSectionsAreItsApplicationsOwnRuns) {
+  const std::string sample = std::string(QUANTOR_FIXTURES) + "/../../../examples/system";
+  RunResult system = run_binary({"--system", "--modern", "@system.lst"}, sample);
+  std::string expected = kBanner;
+  for (const char* app : {"bakery/Bakery", "BAKSALES/BAKSALES", "BAKSTOCK/BAKSTOCK",
+                          "BAKDATA/BAKDATA"}) {
+    std::string folder(app, std::string(app).find('/'));
+    RunResult own = run_binary({"--modern", std::string(app).substr(folder.size() + 1)},
+                               sample + "/" + folder);
+    EXPECT_EQ(own.status, 0) << app;
+    expected += own.output.substr(std::string(kBanner).size());
+  }
+  EXPECT_EQ(system.status, 0);
+  EXPECT_EQ(mask_processing_time(system.output).rfind(mask_processing_time(expected), 0), 0u)
+      << visible(system.output);
+}
+
 }  // namespace
 }  // namespace quantor::testing

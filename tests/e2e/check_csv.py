@@ -37,6 +37,12 @@ MODULE_COLUMNS = ["application", "module_number", "module_file", "procedures", "
 TABLES = {b"--csv": "procedures", b"--csv=procedures": "procedures", b"--csv=files": "files",
           b"--csv=modules": "modules"}
 HEADERS = {"procedures": PROCEDURE_COLUMNS, "files": FILE_COLUMNS, "modules": MODULE_COLUMNS}
+# A system's procedures table tells where each import was found.
+SYSTEM_PROCEDURE_COLUMNS = (PROCEDURE_COLUMNS[:7] + ["resolved_in"] + PROCEDURE_COLUMNS[7:])
+
+
+def headers(table, system):
+    return SYSTEM_PROCEDURE_COLUMNS if system and table == "procedures" else HEADERS[table]
 
 
 def run(binary, args, workdir):
@@ -72,8 +78,10 @@ def application_name(doc):
     return "".join(c.upper() if "a" <= c <= "z" else c for c in base)
 
 
-def expected_rows(doc, table):
+def expected_rows(doc, table, system=False):
     """The table's rows as the JSON document gives them."""
+    if doc.get("system"):
+        return [row for app in doc["applications"] for row in expected_rows(app, table, True)]
     has_rows = doc["completed"] and doc["exit_status"] != 2
     if not has_rows:
         return []
@@ -81,8 +89,10 @@ def expected_rows(doc, table):
     rows = []
     if table == "procedures":
         for row in doc["procedures"]:
-            rows.append([app] + [plain_field(row[c]) if c in MARKS or not isinstance(row[c], str)
-                                 else text_field(row[c]) for c in PROCEDURE_COLUMNS[1:]])
+            values = [row.get(c) for c in headers(table, system)[1:]]
+            rows.append([app] + [plain_field(v) if c in MARKS or not isinstance(v, str)
+                                 else text_field(v)
+                                 for c, v in zip(headers(table, system)[1:], values)])
     elif table == "files":
         for row in doc["files"]:
             rows.append([app, text_field(row["label"]), text_field(row["driver"])] +
@@ -125,7 +135,8 @@ def check_table(name, table, raw, doc, found):
     unquoted = "".join(part for i, part in enumerate(text.split('"')) if i % 2 == 0)
     if unquoted.count("\n") != unquoted.count("\r\n"):
         found.append(f"{name} ({table}): a line ends in LF alone")
-    if not records or records[0] != HEADERS[table]:
+    columns = headers(table, bool(doc.get("system")))
+    if not records or records[0] != columns:
         found.append(f"{name} ({table}): header {records[:1]!r}")
         return
     body = records[1:]
@@ -133,10 +144,10 @@ def check_table(name, table, raw, doc, found):
     if len(body) != len(expected):
         found.append(f"{name} ({table}): {len(body)} rows, the JSON document {len(expected)}")
     for number, (got, want) in enumerate(zip(body, expected), 1):
-        for column, g, w in zip(HEADERS[table], got, want):
+        for column, g, w in zip(columns, got, want):
             if g != w:
                 found.append(f"{name} ({table}) row {number} {column}: CSV {g!r}, JSON {w!r}")
-        if len(got) != len(HEADERS[table]):
+        if len(got) != len(columns):
             found.append(f"{name} ({table}) row {number}: {len(got)} fields")
     print(f"{name}: {table}: {len(body)} rows: {'same' if not found else 'checked'}")
 
@@ -166,7 +177,11 @@ def main():
             if status != json_status:
                 found.append(f"{name} ({table}): status {status}, the JSON run's {json_status}")
             # The message lines, in UTF-8 as the document lists them, one per LF.
-            messages = "".join(m + "\n" for m in doc["messages"]).encode("utf-8")
+            # A system's: each application's, then the system's own.
+            lines = [m for app in doc.get("applications", [doc]) for m in app["messages"]]
+            if doc.get("system"):
+                lines += doc["messages"]
+            messages = "".join(m + "\n" for m in lines).encode("utf-8")
             if errors != messages:
                 found.append(f"{name} ({table}): standard error {errors!r}, messages {messages!r}")
             check_table(name, table, raw, doc, found)

@@ -11,7 +11,10 @@ exit with the fixture's status (a fixture that uses /DEBUG must give the usage
 error instead). The document's figures are then compared with the columns of
 the text report: every procedure line, the procedure totals, every file line,
 the file totals and the hours line, and its messages with the message lines
-of the text output; a files row holds "external" in a Windows-era document only. Exits 1 after listing every difference.
+of the text output; a files row holds "external" in a Windows-era document only.
+A system's text is compared section by section with its applications'
+documents, and its system report with the summary. Exits 1 after listing
+every difference.
 """
 
 import json
@@ -291,6 +294,47 @@ def compare(diff, doc, expected_raw, expected_status):
     compare_estimate(diff, doc, [line.lstrip("\n") for line in rest])
 
 
+def compare_system(diff, doc, expected_raw, expected_status):
+    """A system's text is the banner, each application's section as its own
+    run writes it after the banner (ending in a form feed), then the system
+    report: each section is compared with its application's document, the
+    report's lines with the summary and the totals."""
+    diff.check("exit_status", doc["exit_status"], expected_status)
+    banner, body = expected_raw.split(b"\r\n\r\n", 1)
+    chunks = body.split(b"\f")
+    applications = doc["applications"]
+    if len(chunks) != len(applications) + 2 or chunks[-1] != b"":
+        diff.found.append(f"{diff.fixture}: {len(chunks) - 2} sections, "
+                          f"{len(applications)} applications")
+        return
+    for app, section in zip(applications, chunks):
+        compare(diff, app, banner + b"\r\n\r\n" + section + b"\f", app["exit_status"])
+    report = chunks[-2].decode("latin-1")
+    rows = {}
+    lines = report.split("\r\n")
+    for line in lines:
+        fields = line.split()
+        if len(fields) == 8 and fields[0] in {a["name"] for a in doc["summary"]}:
+            rows[fields[0]] = fields[1:]
+    for entry in doc["summary"]:
+        want = [picture_of(entry[key]) for key in ("procedures", "measured_procedures",
+                                                 "resolved_imports", "lines", "files")]
+        want += [hours_text(entry["programming_hours"]), hours_text(entry["hours_in_system"])]
+        diff.check(f"system report line of {entry['name']}", want, rows.get(entry["name"]))
+    diff.check("system hours",
+               "Programming Hours = " + hours_text(doc["totals"]["programming_hours"]),
+               lines[-2] if len(lines) > 1 else None)
+
+
+def picture_of(n):
+    return f"{n:,}"
+
+
+def hours_text(hours):
+    """The hours as the report writes them: at most 14 significant digits."""
+    return f"{hours:.14g}"
+
+
 def run_json(binary, args, workdir):
     completed = subprocess.run([os.fsencode(binary)] + args, cwd=workdir, stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -332,6 +376,9 @@ def main():
         if any(a.startswith(b"--csv") for a in args):
             print(f"{name}: a CSV table (tests/e2e/check_csv.py checks it)")
             continue
+        if b"--json" in args:
+            print(f"{name}: a JSON document, checked by its own expected output")
+            continue
         with open(os.path.join(folder, "expected.out"), "rb") as f:
             expected_raw = f.read()
         with open(os.path.join(folder, "expected.status")) as f:
@@ -357,7 +404,8 @@ def main():
         if len(docs) != 2:
             continue
         for doc in docs:
-            doc["elapsed_seconds"] = docs[0]["elapsed_seconds"]
+            for app, first in zip(doc.get("applications", [doc]), docs[0].get("applications", [docs[0]])):
+                app["elapsed_seconds"] = first["elapsed_seconds"]
         diff.check("the document does not depend on where --json stands", docs[1], docs[0])
         doc = docs[0]
         if any(word.upper().startswith(b"/DEBUG") for word in args):
@@ -368,6 +416,11 @@ def main():
             print(f"{name}: /DEBUG with --json is the usage error")
             continue
         found_before = len(diff.found)
+        if doc.get("system"):
+            compare_system(diff, doc, expected_raw, expected_status)
+            print(f"{name}: a system of {len(doc['applications'])} applications: "
+                  f"{'same' if len(diff.found) == found_before else 'DIFFERENT'}")
+            continue
         compare(diff, doc, expected_raw, expected_status)
         verdict = "same" if len(diff.found) == found_before else "DIFFERENT"
         print(f"{name}: {len(doc['messages'])} messages, {len(doc['procedures'] or [])} "
