@@ -14,8 +14,8 @@
 namespace quantor::testing {
 namespace {
 
-constexpr char kBanner[] = "QUANTOR " QUANTOR_VERSION
-                           " - size and effort report for Clarion applications\r\n\r\n";
+constexpr char kBanner[] =
+    "QUANTOR " QUANTOR_VERSION " - size and effort report for Clarion applications\r\n\r\n";
 
 // One application of a system: its folder and its files there.
 struct Application {
@@ -146,12 +146,11 @@ TEST(SystemRun, EachApplicationsSectionIsItsOwnRunThenTheSystemReport) {
       << visible(system.output);
   EXPECT_EQ(system.status, highest);
   std::string report = system.output.substr(expected.size());
-  for (const char* line :
-       {"System of 3 applications\r\n", "  SHOP uses ORDERS  1\r\n", "  SHOP uses BILLING  1\r\n",
-        "  ORDERS uses SHOP  1\r\n", "  SHOP: ZIPPER.DLL  1\r\n",
-        "  BROWSEORDERS: ORDERS, BILLING\r\n",
-        "  SHOP: PRINTINVOICE declared from ORDERS.DLL, found in BILLING\r\n",
-        "  SHOP: GONE declared from BILLING.DLL, found in no application\r\n"}) {
+  for (const char* line : {"System of 3 applications\r\n", "  SHOP uses ORDERS  1\r\n",
+                           "  SHOP uses BILLING  1\r\n", "  ORDERS uses SHOP  1\r\n",
+                           "  SHOP: ZIPPER.DLL  1\r\n", "  BROWSEORDERS: ORDERS, BILLING\r\n",
+                           "  SHOP: PRINTINVOICE declared from ORDERS.DLL, found in BILLING\r\n",
+                           "  SHOP: GONE declared from BILLING.DLL, found in no application\r\n"}) {
     EXPECT_TRUE(contains(report, line)) << line << visible(report);
   }
   EXPECT_TRUE(ends_with(report, "\r\n\f"));
@@ -181,7 +180,8 @@ TEST(SystemRun, EachApplicationsDocumentIsItsOwnRunsDocument) {
   ASSERT_EQ(document["applications"].size(), applications.size());
   for (std::size_t a = 0; a < applications.size(); ++a) {
     RunResult own = own_run(applications[a], {"--modern", "--json"});
-    EXPECT_EQ(comparable(document["applications"][a]), comparable(nlohmann::json::parse(own.output)))
+    EXPECT_EQ(comparable(document["applications"][a]),
+              comparable(nlohmann::json::parse(own.output)))
         << applications[a].main_file;
   }
   for (const nlohmann::json& row : document["applications"][0]["procedures"]) {
@@ -235,8 +235,8 @@ TEST(SystemRun, AListNamesItsApplicationsFromItsOwnFolder) {
   std::vector<Application> applications = sample_system();
   MemoryPlatform platform = system_platform(applications);
   platform.add_file("system.lst", "# the program first\r\n  shop/Shop  \r\n\r\norders/ORDERS\n");
-  RunResult listed = run_in_memory({"--system", "--modern", "@system.lst", "billing/billing"},
-                                   platform);
+  RunResult listed =
+      run_in_memory({"--system", "--modern", "@system.lst", "billing/billing"}, platform);
   RunResult named = run_in_memory(system_words(applications, {"--modern"}), platform);
   EXPECT_EQ(mask_processing_time(listed.output), mask_processing_time(named.output));
 }
@@ -250,7 +250,8 @@ TEST(SystemRun, AFatalStopEndsItsApplicationOnlyAndGivesTheHighestStatus) {
   platform.add_file("B/UPDATE.CLW",
                     crlf("  MEMBER('B')\nUPDA PROCEDURE\n  CODE\n  Message('Hello', |\n"));
   platform.add_file("C/C.CLW", crlf("  PROGRAM\n  MAP\n  END\n  CODE\n"));
-  RunResult result = run_in_memory({"--system", "--modern", "--json", "A/A", "B/B", "C/C", "D/D"}, platform);
+  RunResult result =
+      run_in_memory({"--system", "--modern", "--json", "A/A", "B/B", "C/C", "D/D"}, platform);
   EXPECT_EQ(result.status, 6);
   nlohmann::json document = nlohmann::json::parse(result.output);
   const nlohmann::json& summary = document["summary"];
@@ -268,11 +269,11 @@ TEST(SystemRun, TheSampleSystemsSectionsAreItsApplicationsOwnRuns) {
   const std::string sample = std::string(QUANTOR_FIXTURES) + "/../../../examples/system";
   RunResult system = run_binary({"--system", "--modern", "@system.lst"}, sample);
   std::string expected = kBanner;
-  for (const char* app : {"bakery/Bakery", "BAKSALES/BAKSALES", "BAKSTOCK/BAKSTOCK",
-                          "BAKDATA/BAKDATA"}) {
+  for (const char* app :
+       {"bakery/Bakery", "BAKSALES/BAKSALES", "BAKSTOCK/BAKSTOCK", "BAKDATA/BAKDATA"}) {
     std::string folder(app, std::string(app).find('/'));
-    RunResult own = run_binary({"--modern", std::string(app).substr(folder.size() + 1)},
-                               sample + "/" + folder);
+    RunResult own =
+        run_binary({"--modern", std::string(app).substr(folder.size() + 1)}, sample + "/" + folder);
     EXPECT_EQ(own.status, 0) << app;
     expected += own.output.substr(std::string(kBanner).size());
   }

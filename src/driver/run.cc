@@ -8,8 +8,8 @@
 #include "driver/command.h"
 #include "driver/measure.h"
 #include "driver/system_run.h"
-#include "model/system_resolution.h"
 #include "model/exit_status.h"
+#include "model/system_resolution.h"
 #include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/json_report.h"
@@ -177,8 +177,8 @@ int measure_system(const std::vector<std::string>& words, const Command& command
     }
     return refused.exit_status;
   }
-  MeasuredMembers measured = measure_members(members.members, request, options, platform,
-                                             command.format == Format::kText);
+  MeasuredMembers measured =
+      measure_members(members.members, request, options, platform, command.format == Format::kText);
   for (const std::string& hint : measured.errors)
     errors.write(hint);
   errors.flush();

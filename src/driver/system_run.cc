@@ -140,7 +140,8 @@ MeasuredMembers measure_members(const std::vector<SystemMember>& members,
     MeasureRequest own = request;
     own.name = members[i].name;
     Measured measured;
-    measured.application = measure_application(own, each, folder, keep_progress ? static_cast<Console&>(progress) : discarded, &errors);
+    measured.application = measure_application(
+        own, each, folder, keep_progress ? static_cast<Console&>(progress) : discarded, &errors);
     measured.progress = progress.text();
     measured.errors = errors.text();
     return measured;

@@ -96,17 +96,17 @@ struct SystemTotals : LineCounters {
   std::int64_t owned_files = 0;
   std::int64_t external_everywhere = 0;
   std::int64_t differing_files = 0;
-  FileCounts file_counts;      // over the system's files (32-bit sums)
+  FileCounts file_counts;          // over the system's files (32-bit sums)
   std::int64_t effort_points = 0;  // the sum of the points in the system
   double programming_hours = 0;
 };
 
 struct MeasuredSystem {
   bool modern = false;
-  std::vector<SystemApplication> applications;  // in command-line order
-  std::vector<SystemFile> files;                // by label
-  std::vector<SystemLink> links;                // by from, then to
-  std::vector<OutsideModule> outside;           // by application, then module file
+  std::vector<SystemApplication> applications;             // in command-line order
+  std::vector<SystemFile> files;                           // by label
+  std::vector<SystemLink> links;                           // by from, then to
+  std::vector<OutsideModule> outside;                      // by application, then module file
   std::vector<RepeatedDefinition> defined_more_than_once;  // by name
   // "A: NAME declared from B.DLL, found in C" and "... found in no
   // application", in the order of the applications and of their rows.

@@ -197,7 +197,8 @@ void sum_totals(MeasuredSystem& system) {
 
 LibraryName library_name(std::string_view module_file) {
   std::size_t start = module_file.find_last_of("\\/:");
-  std::string_view tail = start == std::string_view::npos ? module_file : module_file.substr(start + 1);
+  std::string_view tail =
+      start == std::string_view::npos ? module_file : module_file.substr(start + 1);
   std::size_t dot = tail.rfind('.');
   if (dot == std::string_view::npos) return LibraryName{upper(tail), false};
   std::string extension = upper(tail.substr(dot + 1));

@@ -32,8 +32,9 @@ MeasuredApplication application(const std::string& name, const std::vector<Row>&
     record.procedure_name = row.name;
     record.procedure_status = row.status;
     record.kind = row.kind;
-    auto module = std::find_if(measured.modules.begin(), measured.modules.end(),
-                               [&](const ModuleFigures& m) { return m.module_file == row.module_file; });
+    auto module =
+        std::find_if(measured.modules.begin(), measured.modules.end(),
+                     [&](const ModuleFigures& m) { return m.module_file == row.module_file; });
     if (module == measured.modules.end()) {
       ModuleFigures figures;
       figures.module_number = static_cast<std::int16_t>(measured.modules.size() + 1);
@@ -57,35 +58,35 @@ std::vector<std::string> found_in(const MeasuredSystem& system, ApplicationIndex
 
 TEST(SystemResolution, ImportsAreFoundWhereTheyAreDeclaredElseInTheFirstApplicationThatHasThem) {
   std::vector<MeasuredApplication> applications;
-  applications.push_back(application(
-      "SHOP", {{" Main", "SHOP.CLW", kStatusScanned, RowKind::kMain},
-               {"BROWSE", "ORDERS.DLL"},               // defined where declared
-               {"CALC", "C:\\LIBS\\orders.Dll"},       // a path and other letter cases
-               {"PRINT", "ORDERS.DLL"},                // the wrong DLL: BILLING defines it
-               {"LOST", "BILLING.LIB"},                // found nowhere
-               {"OWN", "SHOP.DLL"},                    // its own name: no import
-               {"BEEP", "Windows API"},                // no DLL or LIB
-               {"ZIP", "VENDOR.DLL"},                  // outside the system
-               {"UNZIP", "VENDOR.DLL"},
-               {"ODD", "ORDERS.DLLX"}}));              // no DLL extension
-  applications.push_back(application(
-      "ORDERS", {{" Main", "ORDERS.CLW", kStatusScanned, RowKind::kMain},
-                 {"BROWSE", "ORD1.CLW", kStatusScanned},
-                 {"CALC", "ORD2.CLW", 2},  // its source is missing: it still lives here
-                 {"ORDERSHOP", "SHOP.DLL"}}));  // a DLL of the system using the program
-  applications.push_back(application(
-      "BILLING", {{" Main", "BILLING.CLW", kStatusScanned, RowKind::kMain},
-                  {"PRINT", "BILL1.CLW", kStatusScanned},
-                  {"ORDERSHOP", "BILL1.CLW", kStatusScanned}}));
+  applications.push_back(
+      application("SHOP", {{" Main", "SHOP.CLW", kStatusScanned, RowKind::kMain},
+                           {"BROWSE", "ORDERS.DLL"},          // defined where declared
+                           {"CALC", "C:\\LIBS\\orders.Dll"},  // a path and other letter cases
+                           {"PRINT", "ORDERS.DLL"},           // the wrong DLL: BILLING defines it
+                           {"LOST", "BILLING.LIB"},           // found nowhere
+                           {"OWN", "SHOP.DLL"},               // its own name: no import
+                           {"BEEP", "Windows API"},           // no DLL or LIB
+                           {"ZIP", "VENDOR.DLL"},             // outside the system
+                           {"UNZIP", "VENDOR.DLL"},
+                           {"ODD", "ORDERS.DLLX"}}));  // no DLL extension
+  applications.push_back(
+      application("ORDERS", {{" Main", "ORDERS.CLW", kStatusScanned, RowKind::kMain},
+                             {"BROWSE", "ORD1.CLW", kStatusScanned},
+                             {"CALC", "ORD2.CLW", 2},  // its source is missing: it still lives here
+                             {"ORDERSHOP", "SHOP.DLL"}}));  // a DLL of the system using the program
+  applications.push_back(
+      application("BILLING", {{" Main", "BILLING.CLW", kStatusScanned, RowKind::kMain},
+                              {"PRINT", "BILL1.CLW", kStatusScanned},
+                              {"ORDERSHOP", "BILL1.CLW", kStatusScanned}}));
   MeasuredSystem system = resolve_system(std::move(applications), true);
 
-  EXPECT_EQ(found_in(system, 0), (std::vector<std::string>{"", "ORDERS", "ORDERS", "BILLING", "",
-                                                           "", "", "", "", ""}));
+  EXPECT_EQ(found_in(system, 0),
+            (std::vector<std::string>{"", "ORDERS", "ORDERS", "BILLING", "", "", "", "", "", ""}));
   EXPECT_EQ(found_in(system, 1), (std::vector<std::string>{"", "", "", "BILLING"}));
-  EXPECT_EQ(system.messages,
-            (std::vector<std::string>{"SHOP: PRINT declared from ORDERS.DLL, found in BILLING",
-                                      "SHOP: LOST declared from BILLING.LIB, found in no application",
-                                      "ORDERS: ORDERSHOP declared from SHOP.DLL, found in BILLING"}));
+  EXPECT_EQ(system.messages, (std::vector<std::string>{
+                                 "SHOP: PRINT declared from ORDERS.DLL, found in BILLING",
+                                 "SHOP: LOST declared from BILLING.LIB, found in no application",
+                                 "ORDERS: ORDERSHOP declared from SHOP.DLL, found in BILLING"}));
   EXPECT_EQ(system.applications[0].resolved_imports, 3);
   EXPECT_EQ(system.applications[0].unresolved_imports, 1);
   ASSERT_EQ(system.links.size(), 3u);
@@ -138,8 +139,8 @@ TEST(SystemResolution, CyclesRepeatsAndApplicationsThatDidNotComplete) {
 TEST(SystemResolution, PointsInTheSystemLeaveOutTheImportsBeforeTheApplicationsOwnScaling) {
   std::vector<MeasuredApplication> applications;
   applications.push_back(application("A", {{"FROMB", "B.DLL"}, {"ALSO", "B.DLL"}}));
-  applications.push_back(application("B", {{"FROMB", "B1.CLW", kStatusScanned},
-                                           {"ALSO", "B1.CLW", kStatusScanned}}));
+  applications.push_back(
+      application("B", {{"FROMB", "B1.CLW", kStatusScanned}, {"ALSO", "B1.CLW", kStatusScanned}}));
   applications[0].points_before_scaling = 1000;
   applications[0].file_totals.files = 20;  // (20 / 10) ^ 1.3
   applications[1].points_before_scaling = 7;
@@ -193,9 +194,12 @@ TEST(SystemResolution, LibraryNamesTakeTheTextAfterTheLastSeparatorUpToTheLastDo
     const char* base;
     bool library;
   } cases[] = {
-      {"ORDERS.DLL", "ORDERS", true},      {"c:\\bin\\Orders.dll", "ORDERS", true},
-      {"lib/tools.v2.Lib", "TOOLS.V2", true}, {"D:ORDERS.DLL", "ORDERS", true},
-      {"Windows API", "WINDOWS API", false}, {"ORDERS.DLL.BAK", "ORDERS.DLL", false},
+      {"ORDERS.DLL", "ORDERS", true},
+      {"c:\\bin\\Orders.dll", "ORDERS", true},
+      {"lib/tools.v2.Lib", "TOOLS.V2", true},
+      {"D:ORDERS.DLL", "ORDERS", true},
+      {"Windows API", "WINDOWS API", false},
+      {"ORDERS.DLL.BAK", "ORDERS.DLL", false},
       {"ORDERS", "ORDERS", false},
   };
   for (const Case& c : cases) {

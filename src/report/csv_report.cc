@@ -149,7 +149,8 @@ void module_rows(std::string& out, const MeasuredApplication& measured) {
 
 // The rows of one application, with the applications that its imports were
 // found in (nullptr outside a system).
-using RowsOf = std::function<void(const MeasuredApplication&, const std::vector<const std::string*>*)>;
+using RowsOf =
+    std::function<void(const MeasuredApplication&, const std::vector<const std::string*>*)>;
 
 // The header of `table`, then the rows of the applications that `each`
 // hands in order to the function it is given.
@@ -160,7 +161,8 @@ std::string csv_table(CsvTable table, bool system, std::size_t rows,
     case CsvTable::kProcedures:
       out.reserve(256 + rows * 128);
       procedures_header(out, system);
-      each([&](const MeasuredApplication& measured, const std::vector<const std::string*>* found_in) {
+      each([&](const MeasuredApplication& measured,
+               const std::vector<const std::string*>* found_in) {
         procedure_rows(out, measured, found_in);
       });
       break;

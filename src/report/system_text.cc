@@ -68,8 +68,8 @@ void applications_table(const MeasuredSystem& system, Console& out) {
   out.write(std::string(kDashes) + "\r\n");
   out.write(fixed_text("Totals", kNameWidth) + ' ' + count(t.procedures, 5) + ' ' +
             count(t.measured_procedures, 8) + ' ' + count(t.resolved_imports, 7) + ' ' +
-            count(t.line_count, 10) + ' ' + count(t.file_rows, 6) + ' ' +
-            std::string(11, ' ') + ' ' + hours(t.programming_hours, 11) + "\r\n");
+            count(t.line_count, 10) + ' ' + count(t.file_rows, 6) + ' ' + std::string(11, ' ') +
+            ' ' + hours(t.programming_hours, 11) + "\r\n");
 }
 
 void figure_lines(const MeasuredSystem& system, Console& out) {
