@@ -231,6 +231,22 @@ TEST(SystemRun, TheCommandsThatCannotBeMeasuredAreRefused) {
   EXPECT_EQ(compare.status, 2);
 }
 
+TEST(SystemRun, ASystemsDocumentIsNotComparedButItsApplicationsDocumentsAre) {
+  std::vector<Application> applications = sample_system();
+  MemoryPlatform platform = system_platform(applications);
+  RunResult system = run_in_memory(system_words(applications, {"--modern", "--json"}), platform);
+  platform.add_file("system.json", system.output);
+  platform.add_file("shop.json", nlohmann::json::parse(system.output)["applications"][0].dump());
+  RunResult refused = run_in_memory({"--compare", "system.json", "shop.json"}, platform);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "quantor: system.json: a system document (compare the documents of its "
+            "applications)\n");
+  RunResult compared = run_in_memory({"--compare", "shop.json", "shop.json"}, platform);
+  EXPECT_EQ(compared.status, 0) << compared.errors;
+}
+
 TEST(SystemRun, AListNamesItsApplicationsFromItsOwnFolder) {
   std::vector<Application> applications = sample_system();
   MemoryPlatform platform = system_platform(applications);
