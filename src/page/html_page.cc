@@ -6,6 +6,20 @@
 
 namespace quantor {
 
+std::string PagePlace::heading(int below) const {
+  std::string tag = "<h";
+  tag += number_text(level + below);
+  tag += '>';
+  return tag;
+}
+
+std::string PagePlace::heading_end(int below) const {
+  std::string tag = "</h";
+  tag += number_text(level + below);
+  tag += '>';
+  return tag;
+}
+
 void append_page_start(std::string& out, std::string_view title, std::string_view more_style) {
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -24,16 +38,35 @@ void append_page_end(std::string& out, std::string_view more_script) {
   out += "</script>\n</body>\n</html>\n";
 }
 
-void append_section_start(std::string& out, std::string_view id, std::string_view title) {
+void append_section_start(std::string& out, std::string_view id, std::string_view title,
+                          int level) {
+  const std::string digit = number_text(level);
   out += "<section id=\"";
   out += id;
   out += "\" aria-labelledby=\"";
   out += id;
-  out += "-title\">\n<h2 id=\"";
+  out += "-title\">\n<h";
+  out += digit;
+  out += " id=\"";
   out += id;
   out += "-title\">";
   out += title;
-  out += "</h2>\n";
+  out += "</h";
+  out += digit;
+  out += ">\n";
+}
+
+void append_summary_item(std::string& out, std::string_view key, std::string_view label,
+                         std::string_view value, std::string_view detail) {
+  out += "<div><dt>";
+  out += label;
+  out += "</dt><dd data-key=\"";
+  out += key;
+  out += "\">";
+  out += value;
+  out += "</dd>";
+  out += detail;
+  out += "</div>\n";
 }
 
 void append_table_filter(std::string& out, std::string_view table_id, std::string_view label) {
@@ -87,6 +120,12 @@ void SortableTable::row_heading(std::string_view text) {
   out_ += "</th>";
 }
 
+void SortableTable::row_heading_markup(std::string_view markup) {
+  out_ += "<th scope=\"row\">";
+  out_ += markup;
+  out_ += "</th>";
+}
+
 void SortableTable::text(std::string_view text) {
   out_ += "<td>";
   append_html_text(out_, text);
@@ -131,6 +170,12 @@ void SortableTable::number_with_bar(std::int64_t value, std::int64_t largest) {
 void SortableTable::spanning(std::string_view text, int columns) {
   out_ += "<td class=\"status\" colspan=\"" + number_text(columns) + "\">";
   append_html_text(out_, text);
+  out_ += "</td>";
+}
+
+void SortableTable::spanning_markup(std::string_view markup, int columns) {
+  out_ += "<td class=\"status\" colspan=\"" + number_text(columns) + "\">";
+  out_ += markup;
   out_ += "</td>";
 }
 

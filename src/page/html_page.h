@@ -13,6 +13,21 @@
 
 namespace quantor {
 
+// Where the sections of one measurement are written: alone on their page, or
+// as one of several parts of a larger page. A part's element ids, the
+// in-page links to them and what the script finds by id carry its prefix,
+// so that they stay unique on the page; its sections' headings stand at its
+// level and their parts' headings one below.
+struct PagePlace {
+  std::string id_prefix;  // "" alone, "a2-" for the second application of a system
+  int level = 2;
+
+  std::string id(std::string_view name) const { return id_prefix + std::string(name); }
+  // The opening tag of a heading `below` levels under the sections', as "<h3>".
+  std::string heading(int below = 1) const;
+  std::string heading_end(int below = 1) const;
+};
+
 // Appends everything from "<!DOCTYPE html>" to the opening "<body>": the
 // language, the character set, the viewport, the title (`title`, source text)
 // and the page's style, followed in the same element by `more_style` (the
@@ -25,8 +40,15 @@ void append_page_start(std::string& out, std::string_view title, std::string_vie
 void append_page_end(std::string& out, std::string_view more_script = {});
 
 // Opens <section id="ID"> with its <h2 id="ID-title"> heading (`title`,
-// markup); the caller closes the section.
-void append_section_start(std::string& out, std::string_view id, std::string_view title);
+// markup), or a heading of `level` (a section within a larger part of the
+// page); the caller closes the section.
+void append_section_start(std::string& out, std::string_view id, std::string_view title,
+                          int level = 2);
+
+// Appends one card of a summary's <dl>: `label` (markup) over `value`
+// (markup) in a <dd> whose data-key is `key`, and `detail` (markup) after it.
+void append_summary_item(std::string& out, std::string_view key, std::string_view label,
+                         std::string_view value, std::string_view detail = {});
 
 // A field that narrows the rows of the table `table_id` to those whose first
 // cell holds what is typed (the script shows it; without script it stays
@@ -55,8 +77,9 @@ class SortableTable {
   void row_of_class(std::string_view css_class);
   // A header cell of the row (its name), source text.
   void row_heading(std::string_view text);
-  void text(std::string_view text);      // source text
-  void markup(std::string_view markup);  // a text cell of the program's own markup
+  void row_heading_markup(std::string_view markup);  // the program's own, such as a link
+  void text(std::string_view text);                  // source text
+  void markup(std::string_view markup);              // a text cell of the program's own markup
   void number(std::int64_t value);
   // A number with a bar whose length is its share of `largest`.
   void number_with_bar(std::int64_t value, std::int64_t largest);
@@ -64,6 +87,7 @@ class SortableTable {
   void figure(std::string_view value, std::string_view shown);
   // One cell across `columns` columns, source text.
   void spanning(std::string_view text, int columns);
+  void spanning_markup(std::string_view markup, int columns);
   // Ends the body: the rows that follow are the foot's.
   void foot();
   // Closes the table and its box.

@@ -27,56 +27,23 @@ void heading(std::string& out, const MeasuredApplication& measured) {
   out += "</h1>\n<p class=\"meta\">";
   out += measured.modern ? "Windows-era sources (--modern)" : "Classic (DOS-era) sources";
   out += " &middot; measured by quantor " QUANTOR_VERSION "</p>\n</header>\n";
-
-  // What did not go as it should, first and in words.
-  const std::vector<std::string>& messages = measured.messages;
-  if (!measured.completed) {
-    out += "<div class=\"banner\" role=\"alert\"><strong>&#9888; Not completed:</strong> ";
-    if (measured.fatal_message) {
-      out +=
-          "the run stopped at a fatal error, so the report was not made. The messages below "
-          "show how far it came. <code>";
-      append_html_text(out, *measured.fatal_message);
-    } else {
-      out += "the application was not measured. <code>";
-      if (!messages.empty()) append_html_text(out, messages.back());
-    }
-    out += "</code></div>\n";
-  } else if (measured.exit_status != 0) {
-    out +=
-        "<div class=\"banner\" role=\"alert\"><strong>&#9888; Main file not found:</strong> "
-        "the main program file could not be opened, so nothing of the application was "
-        "measured. <code>";
-    if (!messages.empty()) append_html_text(out, messages.front());
-    out += "</code></div>\n";
-  }
+  append_run_banner(out, measured);
 }
 
 // Starts a section made from the report; without a report, says so and ends
 // the section. Returns whether the report's figures follow.
-bool report_section(std::string& out, const char* id, const char* title, bool completed) {
-  append_section_start(out, id, title);
+bool report_section(std::string& out, const PagePlace& place, const char* id, const char* title,
+                    bool completed) {
+  append_section_start(out, place.id(id), title, place.level);
   if (completed) return true;
   out += "<p class=\"note\">Not available: the run ended before its report was made.</p>\n";
   out += "</section>\n";
   return false;
 }
 
-void summary_item(std::string& out, const char* key, const char* label, const std::string& value,
-                  const std::string& detail = "") {
-  out += "<div><dt>";
-  out += label;
-  out += "</dt><dd data-key=\"";
-  out += key;
-  out += "\">";
-  out += value;
-  out += "</dd>";
-  out += detail;
-  out += "</div>\n";
-}
-
-void summary_section(std::string& out, const MeasuredApplication& measured) {
-  if (!report_section(out, "summary", "Summary", measured.completed)) return;
+void summary_section(std::string& out, const MeasuredApplication& measured,
+                     const PagePlace& place) {
+  if (!report_section(out, place, "summary", "Summary", measured.completed)) return;
   const ProcedureTotals& t = measured.procedure_totals;
   std::int64_t measured_rows = 0;
   std::map<std::int16_t, std::int64_t> not_measured;  // by status, in status order
@@ -98,21 +65,21 @@ void summary_section(std::string& out, const MeasuredApplication& measured) {
     reasons += "</ul></dd>";
   }
   out += "<dl class=\"summary\">\n";
-  summary_item(out, "procedures", "Procedures listed", grouped_number(t.procedures));
-  summary_item(out, "measured", "Measured", grouped_number(measured_rows));
-  summary_item(out, "not_measured", "Not measured", grouped_number(t.procedures - measured_rows),
-               reasons);
-  summary_item(out, "lines", "Lines", grouped_number(t.line_count));
-  summary_item(out, "comment_percentage", "Comment share",
-               number_text(comment_percentage(t)) + "%");
-  summary_item(out, "files", "Files (FILE declarations)",
-               grouped_number(measured.file_totals.files));
-  summary_item(out, "fields", "Fields of the files",
-               grouped_number(measured.file_totals.field_count));
-  summary_item(out, "screens", "Screens", grouped_number(t.screens));
-  summary_item(out, "reports", "Reports", grouped_number(t.reports));
-  summary_item(out, "programming_hours", "Programming hours",
-               programming_hours(measured.points_after_scaling));
+  append_summary_item(out, "procedures", "Procedures listed", grouped_number(t.procedures));
+  append_summary_item(out, "measured", "Measured", grouped_number(measured_rows));
+  append_summary_item(out, "not_measured", "Not measured",
+                      grouped_number(t.procedures - measured_rows), reasons);
+  append_summary_item(out, "lines", "Lines", grouped_number(t.line_count));
+  append_summary_item(out, "comment_percentage", "Comment share",
+                      number_text(comment_percentage(t)) + "%");
+  append_summary_item(out, "files", "Files (FILE declarations)",
+                      grouped_number(measured.file_totals.files));
+  append_summary_item(out, "fields", "Fields of the files",
+                      grouped_number(measured.file_totals.field_count));
+  append_summary_item(out, "screens", "Screens", grouped_number(t.screens));
+  append_summary_item(out, "reports", "Reports", grouped_number(t.reports));
+  append_summary_item(out, "programming_hours", "Programming hours",
+                      programming_hours(measured.points_after_scaling));
   out += "</dl>\n</section>\n";
 }
 
@@ -127,18 +94,20 @@ void estimate_row(std::string& out, const char* key, std::string_view label,
   out += "</td></tr>\n";
 }
 
-void estimate_section(std::string& out, const MeasuredApplication& measured) {
-  if (!report_section(out, "estimate", "How the estimate was reached", measured.completed)) return;
+void estimate_section(std::string& out, const MeasuredApplication& measured,
+                      const PagePlace& place) {
+  if (!report_section(out, place, "estimate", "How the estimate was reached", measured.completed))
+    return;
   out +=
       "<p class=\"note\">Each line counts what raised the effort points while the sources "
       "were read and the procedures listed: the count, the points of one (a line, for the "
       "embedded-code blocks), and the points. An hour of programming is 80 points.</p>\n";
-  out +=
-      "<div class=\"scroll\"><table id=\"estimate-table\">\n<caption>Effort points</caption>\n"
-      "<thead><tr><th scope=\"col\">What was counted</th><th scope=\"col\" "
-      "class=\"num\">Count</th><th scope=\"col\" class=\"num\">Lines</th><th scope=\"col\" "
-      "class=\"num\">Weight</th><th scope=\"col\" class=\"num\">Points</th></tr></thead>\n"
-      "<tbody>\n";
+  out += "<div class=\"scroll\"><table id=\"" + place.id("estimate-table") +
+         "\">\n<caption>Effort points</caption>\n"
+         "<thead><tr><th scope=\"col\">What was counted</th><th scope=\"col\" "
+         "class=\"num\">Count</th><th scope=\"col\" class=\"num\">Lines</th><th scope=\"col\" "
+         "class=\"num\">Weight</th><th scope=\"col\" class=\"num\">Points</th></tr></thead>\n"
+         "<tbody>\n";
   for (const EstimatePart& about : kEstimateParts) {
     const EffortPart& part = measured.effort_parts.*about.part;
     out += "<tr data-part=\"";
@@ -165,13 +134,13 @@ void estimate_section(std::string& out, const MeasuredApplication& measured) {
   out += "</tfoot>\n</table></div>\n</section>\n";
 }
 
-void files_section(std::string& out, const MeasuredApplication& measured) {
-  if (!report_section(out, "files", "Files", measured.completed)) return;
+void files_section(std::string& out, const MeasuredApplication& measured, const PagePlace& place) {
+  if (!report_section(out, place, "files", "Files", measured.completed)) return;
   if (measured.files.empty()) {
     out += "<p class=\"note\">No files for this application.</p>\n</section>\n";
     return;
   }
-  SortableTable table(out, "file-table", "FILE declarations, by label",
+  SortableTable table(out, place.id("file-table"), "FILE declarations, by label",
                       {{"Name", false},
                        {"Driver", false},
                        {"Keys"},
@@ -198,8 +167,9 @@ void files_section(std::string& out, const MeasuredApplication& measured) {
   out += "</section>\n";
 }
 
-void messages_section(std::string& out, const MeasuredApplication& measured) {
-  append_section_start(out, "messages", "Messages");
+void messages_section(std::string& out, const MeasuredApplication& measured,
+                      const PagePlace& place) {
+  append_section_start(out, place.id("messages"), "Messages", place.level);
   if (measured.messages.empty()) {
     out += "<p class=\"note\">No messages: every file was found and read.</p>\n";
   } else {
@@ -216,11 +186,56 @@ void messages_section(std::string& out, const MeasuredApplication& measured) {
 
 void footer(std::string& out, const MeasuredApplication& measured) {
   out += "<footer>quantor " QUANTOR_VERSION " &middot; processing time <span id=\"elapsed\">";
-  out += trim(time_picture(measured.elapsed_hundredths));
+  out += processing_time_text(measured);
   out += "</span></footer>\n";
 }
 
 }  // namespace
+
+void append_run_banner(std::string& out, const MeasuredApplication& measured) {
+  // What did not go as it should, first and in words.
+  const std::vector<std::string>& messages = measured.messages;
+  if (!measured.completed) {
+    out += "<div class=\"banner\" role=\"alert\"><strong>&#9888; Not completed:</strong> ";
+    if (measured.fatal_message) {
+      out +=
+          "the run stopped at a fatal error, so the report was not made. The messages below "
+          "show how far it came. <code>";
+      append_html_text(out, *measured.fatal_message);
+    } else {
+      out += "the application was not measured. <code>";
+      if (!messages.empty()) append_html_text(out, messages.back());
+    }
+    out += "</code></div>\n";
+  } else if (measured.exit_status != 0) {
+    out +=
+        "<div class=\"banner\" role=\"alert\"><strong>&#9888; Main file not found:</strong> "
+        "the main program file could not be opened, so nothing of the application was "
+        "measured. <code>";
+    if (!messages.empty()) append_html_text(out, messages.front());
+    out += "</code></div>\n";
+  }
+}
+
+void append_application_sections(std::string& out, const MeasuredApplication& measured,
+                                 const PagePlace& place, const ImportsFound* found) {
+  summary_section(out, measured, place);
+  estimate_section(out, measured, place);
+  if (report_section(out, place, "procedures", "Procedures", measured.completed)) {
+    append_procedures_section(out, measured, place, found);
+    out += "</section>\n";
+  }
+  if (report_section(out, place, "size", "Where the size is", measured.completed)) {
+    append_size_section(out, measured, place);
+    out += "</section>\n";
+  }
+  files_section(out, measured, place);
+  messages_section(out, measured, place);
+}
+
+std::string processing_time_text(const MeasuredApplication& measured) {
+  return std::string(trim(time_picture(measured.elapsed_hundredths)));
+}
 
 std::string html_report(const MeasuredApplication& measured) {
   std::string out;
@@ -231,18 +246,7 @@ std::string html_report(const MeasuredApplication& measured) {
   append_page_start(out, title + " \xB7 size and effort report");
   out += "<main>\n";
   heading(out, measured);
-  summary_section(out, measured);
-  estimate_section(out, measured);
-  if (report_section(out, "procedures", "Procedures", measured.completed)) {
-    append_procedures_section(out, measured);
-    out += "</section>\n";
-  }
-  if (report_section(out, "size", "Where the size is", measured.completed)) {
-    append_size_section(out, measured);
-    out += "</section>\n";
-  }
-  files_section(out, measured);
-  messages_section(out, measured);
+  append_application_sections(out, measured, PagePlace{});
   footer(out, measured);
   out += "</main>\n";
   append_page_end(out);

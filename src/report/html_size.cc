@@ -80,8 +80,8 @@ void largest_chart(std::string& out, const std::vector<const ProcedureRecord*>& 
   out += "</svg></figure>\n";
 }
 
-void largest_part(std::string& out, const MeasuredApplication& measured) {
-  out += "<h3>The largest procedures</h3>\n";
+void largest_part(std::string& out, const MeasuredApplication& measured, const PagePlace& place) {
+  out += place.heading() + "The largest procedures" + place.heading_end() + "\n";
   std::vector<const ProcedureRecord*> rows = largest(measured);
   if (rows.empty()) {
     out += "<p class=\"note\">No procedure was measured.</p>\n";
@@ -89,7 +89,7 @@ void largest_part(std::string& out, const MeasuredApplication& measured) {
   }
   out += "<div class=\"pair\">\n";
   largest_chart(out, rows);
-  SortableTable table(out, "largest-table", "The largest procedures by lines",
+  SortableTable table(out, place.id("largest-table"), "The largest procedures by lines",
                       {{"Name", false}, {"Lines"}});
   for (const ProcedureRecord* row : rows) {
     table.row();
@@ -112,8 +112,8 @@ constexpr std::array<SizeBucket, 7> kSizeBuckets = {{{"1&ndash;10", 10},
                                                      {"501&ndash;1,000", 1000},
                                                      {"over 1,000", INT64_MAX}}};
 
-void histogram_part(std::string& out, const MeasuredApplication& measured) {
-  out += "<h3>Procedure sizes</h3>\n";
+void histogram_part(std::string& out, const MeasuredApplication& measured, const PagePlace& place) {
+  out += place.heading() + "Procedure sizes" + place.heading_end() + "\n";
   std::array<std::int64_t, kSizeBuckets.size()> counts{};
   for (const ProcedureRecord& row : measured.procedures) {
     if (!measured_row(row)) continue;
@@ -142,7 +142,7 @@ void histogram_part(std::string& out, const MeasuredApplication& measured) {
   }
   out += "<text x=\"" + number_text(kWidth / 2) + "\" y=\"" + number_text(kHeight - 4) +
          "\" text-anchor=\"middle\">lines of a procedure</text>\n</svg></figure>\n";
-  SortableTable table(out, "histogram-table", "Measured procedures by size",
+  SortableTable table(out, place.id("histogram-table"), "Measured procedures by size",
                       {{"Lines", false}, {"Procedures"}});
   for (std::size_t b = 0; b < kSizeBuckets.size(); ++b) {
     table.row();
@@ -155,9 +155,9 @@ void histogram_part(std::string& out, const MeasuredApplication& measured) {
   out += "</div>\n";
 }
 
-void modules_part(std::string& out, const MeasuredApplication& measured) {
-  out += "<h3>By module file</h3>\n";
-  SortableTable table(out, "module-table", "Module files in module-number order",
+void modules_part(std::string& out, const MeasuredApplication& measured, const PagePlace& place) {
+  out += place.heading() + "By module file" + place.heading_end() + "\n";
+  SortableTable table(out, place.id("module-table"), "Module files in module-number order",
                       {{"No."},
                        {"Module file", false},
                        {"Procedures"},
@@ -180,15 +180,27 @@ void modules_part(std::string& out, const MeasuredApplication& measured) {
   table.end();
 }
 
+// The status cell of an import found in another application of the system:
+// its status text, then that application as a link to its procedures.
+std::string found_in_markup(std::string_view status, const ImportFound& found) {
+  std::string markup = html_text(status);
+  markup += " &middot; found in <a href=\"#" + found.section_id + "\">";
+  append_html_text(markup, found.application);
+  markup += "</a>";
+  return markup;
+}
+
 }  // namespace
 
-void append_procedures_section(std::string& out, const MeasuredApplication& measured) {
+void append_procedures_section(std::string& out, const MeasuredApplication& measured,
+                               const PagePlace& place, const ImportsFound* found) {
   const bool modern = measured.modern;
   out +=
       "<p class=\"note\">Every row of the report, in its order (by name). Rows that were not "
       "measured say why, and sort after the measured ones. Click a heading to sort by it; a "
       "second click reverses.</p>\n";
-  append_table_filter(out, "procedure-table", "Filter by name");
+  const std::string table_id = place.id("procedure-table");
+  append_table_filter(out, table_id, "Filter by name");
   std::vector<TableColumn> columns = {{"Name", false}};
   if (modern) columns.push_back({"Kind", false});
   columns.push_back({"Module", false});
@@ -201,16 +213,22 @@ void append_procedures_section(std::string& out, const MeasuredApplication& meas
   std::int64_t top = 0;
   for (const ProcedureRecord& row : measured.procedures)
     if (measured_row(row)) top = std::max<std::int64_t>(top, row.figures.line_count);
-  SortableTable table(out, "procedure-table", "Procedures, with the figures of the text report",
-                      columns);
-  for (const ProcedureRecord& row : measured.procedures) {
+  SortableTable table(out, table_id, "Procedures, with the figures of the text report", columns);
+  for (std::size_t r = 0; r < measured.procedures.size(); ++r) {
+    const ProcedureRecord& row = measured.procedures[r];
     table.row(measured_row(row));
     table.row_heading(trim(row.procedure_name));
     if (modern) table.text(kind_text(row.kind));
     const std::string* file = measured.module_file(row.module_number);
     table.text(file == nullptr ? std::string_view() : std::string_view(*file));
     if (!measured_row(row)) {
-      table.spanning(trim(skip_white_space(status_text(row.procedure_status))), figure_columns);
+      const std::string text = status_text(row.procedure_status);
+      std::string_view status = trim(skip_white_space(text));
+      if (found != nullptr && r < found->size() && (*found)[r]) {
+        table.spanning_markup(found_in_markup(status, *(*found)[r]), figure_columns);
+      } else {
+        table.spanning(status, figure_columns);
+      }
       continue;
     }
     const RowFigures& f = row.figures;
@@ -240,10 +258,11 @@ void append_procedures_section(std::string& out, const MeasuredApplication& meas
   table.end();
 }
 
-void append_size_section(std::string& out, const MeasuredApplication& measured) {
-  largest_part(out, measured);
-  histogram_part(out, measured);
-  modules_part(out, measured);
+void append_size_section(std::string& out, const MeasuredApplication& measured,
+                         const PagePlace& place) {
+  largest_part(out, measured, place);
+  histogram_part(out, measured, place);
+  modules_part(out, measured, place);
 }
 
 }  // namespace quantor

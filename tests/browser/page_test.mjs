@@ -7,6 +7,9 @@
 // two releases (tests/compare) makes no request either, sorts by a delta
 // column both ways, shows the rows that are the same when its box is ticked
 // (and every row without script), and fits both widths (screenshots too).
+// The page of a small system (system_page.mjs): each application's table
+// sorts and filters on its own, the picture of the links, the links to where
+// imports were found, and the widths of a laptop and a phone.
 //
 //   node tests/browser/page_test.mjs QUANTOR_BINARY OUTPUT_FOLDER
 //
@@ -18,6 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { checkSystemPage, systemWords, writeSystem } from './system_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
@@ -97,6 +101,12 @@ const largeFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-large-'));
 writeLargeApplication(largeFolder, 10000);
 const largePage = writePage('large.html', largeFolder, ['--html', 'BIG']);
 fs.rmSync(largeFolder, { recursive: true, force: true });
+const systemFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-system-'));
+writeSystem(systemFolder);
+const systemPage = writePage('system.html', systemFolder, [...systemWords, '--html']);
+const systemDocument = JSON.parse(
+  quantorOutput(systemFolder, [...systemWords, '--json']).toString('utf8'));
+fs.rmSync(systemFolder, { recursive: true, force: true });
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -111,7 +121,8 @@ const context = await chromium.launchPersistentContext(profile, {
 
 // Every request but the page's own file fails the test, and is stopped.
 const requests = [];
-const allowed = new Set([ordersPage, modernPage, comparePage, largePage].map((f) => pathToFileURL(f).href));
+const allowed = new Set([ordersPage, modernPage, comparePage, largePage, systemPage]
+  .map((f) => pathToFileURL(f).href));
 context.on('request', (request) => {
   if (!allowed.has(request.url())) requests.push(request.url());
 });
@@ -242,6 +253,8 @@ for (const [width, height] of [[1280, 900], [390, 800]]) {
   await page.screenshot({ path: path.join(out, `compare-${width}x${height}.png`), fullPage: true });
   console.log(`screenshot ${path.join(out, `compare-${width}x${height}.png`)}`);
 }
+
+await checkSystemPage(page, systemPage, systemDocument, out, check);
 
 // Without script the tables stand in the report's order and the filter is
 // hidden: the page opened in a browser of its own with script off.

@@ -5,7 +5,8 @@ against the JSON document of the same run.
 
 Usage: check_html.py QUANTOR_BINARY FIXTURES_DIRECTORY [EXTRA_CASES_DIRECTORY]
 
-Each fixture's words are used without a --html or --csv word of their own. The page must be
+Each fixture's words are used without a --html, --json or --csv word of their own. A
+system's page (--system) is checked by check_system_html.py. The page must be
 valid UTF-8 and parse (Python's html.parser) into balanced elements; it must
 reference nothing outside itself (no element that loads anything, no URL, no
 event-handler attribute, one script and one style element without a source);
@@ -60,9 +61,12 @@ class Node:
 
 
 class Page(html.parser.HTMLParser):
-    def __init__(self, problems):
+    def __init__(self, problems, in_page_links=False):
         super().__init__(convert_charrefs=True)
         self.problems = problems
+        # A system's page links to its own parts (href="#id"), and to nothing else.
+        self.in_page_links = in_page_links
+        self.ids, self.links = [], []
         self.root = Node("#document", [], None)
         self.open = self.root
         self.doctype = None
@@ -72,9 +76,14 @@ class Page(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         for name, value in attrs:
+            if name == "id":
+                self.ids.append(value)
             if name.startswith("on"):
                 self.problems.append(f"event-handler attribute {name} on <{tag}>")
-            if name in REFERENCE_ATTRIBUTES:
+            if (self.in_page_links and tag == "a" and name == "href" and value
+                    and value.startswith("#")):
+                self.links.append(value[1:])
+            elif name in REFERENCE_ATTRIBUTES:
                 self.problems.append(f"reference attribute {name}={value!r} on <{tag}>")
             if value and ("://" in value or value.startswith("//") or "url(" in value):
                 self.problems.append(f"a URL in {name}={value!r} on <{tag}>")
@@ -124,7 +133,7 @@ class Checker:
         if actual != expected:
             self.found.append(f"{self.name}: {what}: page gives {actual!r}, JSON {expected!r}")
 
-    def structure(self, raw, page):
+    def structure(self, raw, page, elapsed_ids=("elapsed",)):
         self.check("starts with the doctype", raw.startswith("<!DOCTYPE html>\n"), True)
         html_node = page.root.first("html")
         self.check("html lang", html_node is not None and html_node.attrs.get("lang"), "en")
@@ -140,7 +149,9 @@ class Checker:
             for outside in ("http:", "https:", "//", "url(", "@import", "fetch(", "XMLHttp",
                             "import(", "WebSocket", "sendBeacon"):
                 self.check(f"{outside} in <{node.tag}>", outside in code, False)
-        self.check("one elapsed element", len(list(page.root.all("span", id="elapsed"))), 1)
+        spans = [s.attrs.get("id") for s in page.root.all("span") if
+                 s.attrs.get("id", "").endswith("elapsed")]
+        self.check("the elapsed elements", spans, list(elapsed_ids))
 
     def summary(self, page, doc):
         values = {dd.attrs["data-key"]: dd.text() for dd in page.root.all("dd")
@@ -193,7 +204,10 @@ class Checker:
                 rest = rest[1:]
             self.check(f"{name} module", rest[0].text(), as_page_text(proc["module_file"] or ""))
             if proc["status"] != 0:
-                self.check(f"{name} status", [x.text() for x in rest[1:]], [proc["status_text"]])
+                status = proc["status_text"]
+                if "resolved_in" in proc:  # a system's import, found in another application
+                    status += f" \u00b7 found in {as_page_text(proc['resolved_in'])}"
+                self.check(f"{name} status", [x.text() for x in rest[1:]], [status])
                 self.check(f"{name} unmeasured mark", "data-unmeasured" in row.attrs, True)
                 continue
             self.check(f"{name} figures", [number(x) for x in rest[1:8]],
@@ -256,6 +270,22 @@ class Checker:
         shown = [li.text() for li in listed.all("li")] if listed is not None else []
         self.check("messages", shown, [as_page_text(m) for m in doc["messages"]])
 
+    def application(self, view, doc):
+        """The sections of one application: its page's, or its part of a system's page
+        (`view.root`, its ids without the application's prefix)."""
+        self.messages(view, doc)
+        alert = view.root.first("div", role="alert") is not None
+        if not doc["completed"]:
+            self.check("banner when not completed", alert, True)
+            self.check("no tables when not completed", list(view.root.all("table")), [])
+            return
+        self.check("banner only when the main file failed", alert, doc["exit_status"] != 0)
+        self.summary(view, doc)
+        self.estimate(view, doc)
+        self.procedures(view, doc)
+        self.size(view, doc)
+        self.files(view, doc)
+
     def run(self, raw, doc):
         problems = []
         page = Page(problems)
@@ -265,19 +295,7 @@ class Checker:
         self.structure(raw, page)
         self.check("title", page.root.first("head").first("title").text().split(" \u00b7 ")[0],
                    as_page_text(doc["application"] or "quantor"))
-        self.messages(page, doc)
-        if not doc["completed"]:
-            self.check("banner when not completed",
-                       page.root.first("div", role="alert") is not None, True)
-            self.check("no tables when not completed", list(page.root.all("table")), [])
-            return
-        self.check("banner only when the main file failed",
-                   page.root.first("div", role="alert") is not None, doc["exit_status"] != 0)
-        self.summary(page, doc)
-        self.estimate(page, doc)
-        self.procedures(page, doc)
-        self.size(page, doc)
-        self.files(page, doc)
+        self.application(page, doc)
 
 
 def run(binary, args, workdir):
@@ -289,7 +307,7 @@ def run(binary, args, workdir):
 
 def check_case(binary, name, args, workdir):
     checker = Checker(name)
-    args = [a for a in args if a != b"--html" and not a.startswith(b"--csv")]
+    args = [a for a in args if a not in (b"--html", b"--json") and not a.startswith(b"--csv")]
     html_status, page_bytes = run(binary, [b"--html"] + args, workdir)
     json_status, json_bytes = run(binary, args + [b"--json"], workdir)
     try:
@@ -298,6 +316,12 @@ def check_case(binary, name, args, workdir):
         return [f"{name}: the page is not UTF-8: {error}"]
     doc = json.loads(json_bytes.decode("utf-8"))
     checker.check("exit status", html_status, json_status)
+    if b"--system" in args:
+        from check_system_html import check_system_page  # which builds on this file
+        check_system_page(checker, raw, doc)
+        print(f"{name}: a system of {len(doc['applications'])} applications: "
+              f"{'same' if not checker.found else 'DIFFERENT'}")
+        return checker.found
     if any(a.upper().startswith(b"/DEBUG") for a in args):
         checker.check("/DEBUG with --html is a usage error", html_status, 2)
         checker.check("its one message", "Error - --html cannot be used with /DEBUG." in raw, True)
