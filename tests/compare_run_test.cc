@@ -56,8 +56,12 @@ TEST(CompareRun, WritesTheComparisonOnly) {
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.errors, "");
   EXPECT_EQ(text.output.rfind("QUANTOR 1.0.0 - comparison of two measurements\r\n\r\n", 0), 0u);
-  EXPECT_NE(text.output.find("\r\nProcedures: 1 added, 0 removed, 0 changed, 2 the same\r\n"),
+  EXPECT_NE(text.output.find("\r\nOld old.json           APP.CLA          classic       2"),
             std::string::npos)
+      << text.output;
+  EXPECT_NE(
+      text.output.find("\r\nProcedures: 1 added, 0 removed, 0 changed, 0 moved, 2 the same\r\n"),
+      std::string::npos)
       << text.output;
   // --json anywhere on the line, before or after the documents.
   for (const auto& words :
@@ -137,18 +141,36 @@ TEST(CompareRun, WritesThePageOfTheComparisonOnly) {
   EXPECT_EQ(both.errors, "quantor: --html cannot be used with --json\n");
 }
 
-// The comparison fixtures' documents are the program's own: what --modern
-// --json writes for each release (its elapsed time aside).
+// The comparison fixtures' documents are the program's own: what --json
+// writes for each release (its elapsed time aside). The Windows-era sample
+// and its next release; a module gone missing and another found (classic);
+// generated modules renumbered (Windows-era); the hours falling while the
+// lines rise (classic).
 TEST(CompareRun, FixtureDocumentsAreWhatTheProgramWrites) {
   const std::string compare_folder = std::string(QUANTOR_FIXTURES) + "/../../compare";
   struct Release {
     std::string sources;
+    std::vector<std::string> words;
     std::string document;
   };
+  const std::vector<std::string> shop = {"--modern", "--json", "SHOP"};
+  const std::vector<std::string> stock = {"--json", "STOCK"};
+  const std::vector<std::string> clinic = {"--modern", "--json", "CLINIC"};
+  const std::vector<std::string> payroll = {"--json", "PAYROLL"};
   const std::regex elapsed("\"elapsed_seconds\": [0-9.e-]+");
-  for (const Release& r : {Release{std::string(QUANTOR_EXAMPLES) + "/modern", "shop_release1.json"},
-                           Release{compare_folder + "/shop_release2", "shop_release2.json"}}) {
-    RunResult run = run_binary({"--modern", "--json", "SHOP"}, r.sources);
+  for (const Release& r : std::vector<Release>{
+           {std::string(QUANTOR_EXAMPLES) + "/modern", shop, "shop_release1.json"},
+           {compare_folder + "/shop_release2", shop, "shop_release2.json"},
+           {compare_folder + "/missing_module/release1", stock, "missing_module/release1.json"},
+           {compare_folder + "/missing_module/release2", stock, "missing_module/release2.json"},
+           {compare_folder + "/renumbered_module/release1", clinic,
+            "renumbered_module/release1.json"},
+           {compare_folder + "/renumbered_module/release2", clinic,
+            "renumbered_module/release2.json"},
+           {compare_folder + "/hours_fall/release1", payroll, "hours_fall/release1.json"},
+           {compare_folder + "/hours_fall/release2", payroll, "hours_fall/release2.json"},
+       }) {
+    RunResult run = run_binary(r.words, r.sources);
     std::string stored = read_file(compare_folder + "/" + r.document);
     EXPECT_EQ(std::regex_replace(run.output, elapsed, "elapsed"),
               std::regex_replace(stored, elapsed, "elapsed"))

@@ -41,7 +41,8 @@ bool compare_documents(Platform& platform, const std::string& old_name, const st
       !read_document(platform, new_name, new_measurement, errors)) {
     return false;
   }
-  Comparison comparison = compare_measurements(old_measurement, new_measurement);
+  Comparison comparison =
+      compare_measurements(old_measurement, new_measurement, old_name, new_name);
   switch (format) {
     case ComparisonFormat::kText:
       output.write(comparison_text(comparison));

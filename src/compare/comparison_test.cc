@@ -74,17 +74,39 @@ TEST(Comparison, MatchedPairs) {
        0,
        0,
        "kind"},
+      // A module renamed moves its procedures and changes nothing of them.
       {"module_file",
        {p},
        {changed([](ProcedureRow& r) { r.module_file = "N.CLA"; })},
-       Change::kChanged,
+       Change::kMoved,
        0,
        0,
        "module_file"},
       {"module_file null",
        {p},
        {changed([](ProcedureRow& r) { r.module_file.reset(); })},
+       Change::kMoved,
+       0,
+       0,
+       "module_file"},
+      {"module_file and lines",
+       {p},
+       {changed([](ProcedureRow& r) {
+         r.module_file = "N.CLA";
+         r.lines = 12;
+       })},
        Change::kChanged,
+       2,
+       0,
+       "module_file"},
+      {"module_file of two rows not measured",
+       {not_measured("P", 2)},
+       {[] {
+         ProcedureRow r = not_measured("P", 2);
+         r.module_file = "N.CLA";
+         return r;
+       }()},
+       Change::kMoved,
        0,
        0,
        "module_file"},
@@ -191,9 +213,10 @@ TEST(Comparison, MatchedPairs) {
     EXPECT_EQ(entry.delta.lines, c.lines_delta);
     EXPECT_EQ(entry.delta.routines, c.routines_delta);
     EXPECT_EQ(comparison.procedure_summary.added + comparison.procedure_summary.removed +
-                  comparison.procedure_summary.changed + comparison.procedure_summary.same,
+                  comparison.procedure_summary.changed + comparison.procedure_summary.moved +
+                  comparison.procedure_summary.same,
               1);
-    if (c.change == Change::kChanged) {
+    if (c.change == Change::kChanged || c.change == Change::kMoved) {
       std::vector<const char*> members = changed_members(*entry.old_row, *entry.new_row);
       ASSERT_FALSE(members.empty());
       EXPECT_EQ(std::string(members[0]), c.first_changed);
@@ -231,6 +254,74 @@ TEST(Comparison, NamesInByteOrderAndFilesMatchedByLabel) {
   EXPECT_EQ(c.files[0].delta.keys, 1);
   EXPECT_EQ(c.files[1].change, Change::kRemoved);
   EXPECT_EQ(c.files[1].delta.fields, -1);
+}
+
+ProcedureRow not_measured(const std::string& name, std::int32_t status, const char* text) {
+  ProcedureRow row = not_measured(name, status);
+  row.status_text = text;
+  return row;
+}
+
+// Where each procedure was measured, the lines of those measured in both,
+// and the warnings: the rows that one document lists but could not measure
+// counted by the other's status text (in the order of the status numbers;
+// "status N" for a status without its text), then the applications and
+// modes that differ and the runs that did not complete.
+TEST(Comparison, WhereEachProcedureWasMeasuredAndTheWarnings) {
+  const char* kNotFound = "Source file not found";
+  Measurement old_m = with_procedures({measured_row("A"), measured_row("B"), measured_row("C"),
+                                       not_measured("D", 2, kNotFound), measured_row("E"),
+                                       measured_row("F"), measured_row("H")});
+  Measurement new_m = with_procedures(
+      {not_measured("A", 2, kNotFound), not_measured("B", 99, "Lib or DLL - not processed"),
+       not_measured("C", 2, kNotFound), measured_row("D"), measured_row("F"),
+       not_measured("G", 2, kNotFound), not_measured("H", 30)});
+  old_m.application = "A.CLA";
+  old_m.mode = "classic";
+  new_m.application = "B.CLW";
+  new_m.mode = "modern";
+  Comparison c = compare_measurements(old_m, new_m);
+  std::string measured;
+  for (const ProcedureChange& p : c.procedures)
+    measured += p.row().name + "=" + measured_text(p.measured) + " ";
+  EXPECT_EQ(measured, "A=old B=old C=old D=new E=old F=both G=neither H=old ");
+  EXPECT_EQ(c.lines_measured_in_both.old_value, 10);
+  EXPECT_EQ(c.lines_measured_in_both.new_value, 10);
+  EXPECT_EQ(c.lines_measured_in_both.delta, 0);
+  EXPECT_EQ(c.warnings,
+            (std::vector<std::string>{
+                "4 procedures measured in OLD are not measured in NEW: Source file not found 2, "
+                "status 30 1, Lib or DLL - not processed 1",
+                "1 procedure measured in NEW is not measured in OLD: Source file not found 1",
+                "the documents are of different applications: A.CLA and B.CLW",
+                "the documents are of different modes: classic and modern"}));
+
+  // A run that stopped before its report names no application: it is said
+  // not to have completed, not to be another application.
+  Measurement stopped;
+  stopped.mode = "classic";
+  Comparison with_stopped = compare_measurements(stopped, old_m);
+  EXPECT_EQ(with_stopped.warnings, std::vector<std::string>{"OLD's run did not complete"});
+  EXPECT_TRUE(compare_measurements(old_m, old_m).warnings.empty());
+}
+
+// The estimate's parts side by side when both documents hold them, the
+// factor's delta unrounded.
+TEST(Comparison, TheEstimatesPartsOfBothDocuments) {
+  Measurement old_m = with_procedures({});
+  Measurement new_m = with_procedures({});
+  EXPECT_FALSE(compare_measurements(old_m, new_m).effort_breakdown);
+  old_m.effort_breakdown = BreakdownPoints{{70, 56, 100, 50, 42, 15, 42}, 375, 1, 375};
+  EXPECT_FALSE(compare_measurements(old_m, new_m).effort_breakdown);
+  new_m.effort_breakdown =
+      BreakdownPoints{{132, 56, 150, 100, 49, 21, 0}, 508, 1.1318390823201, 574};
+  Comparison c = compare_measurements(old_m, new_m);
+  ASSERT_TRUE(c.effort_breakdown);
+  EXPECT_EQ(c.effort_breakdown->parts[0].delta, 62);
+  EXPECT_EQ(c.effort_breakdown->parts[6].delta, -42);
+  EXPECT_EQ(c.effort_breakdown->points_before.delta, 133);
+  EXPECT_EQ(c.effort_breakdown->factor.delta, 1.1318390823201 - 1);
+  EXPECT_EQ(c.effort_breakdown->points_after.delta, 199);
 }
 
 TEST(Comparison, HoursDeltaRoundedToFourDecimals) {

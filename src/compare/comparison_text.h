@@ -11,16 +11,19 @@
 namespace quantor {
 
 // In this order: the heading (program and version); one line per document
-// (main file, mode, procedures, lines, hours, and "did not complete" where
-// so); a summary line per table; the procedures that are not the same, by
-// name, with their change, old and new lines and the deltas of lines,
-// comment lines, embedded blocks, routines and includes, and under a changed
-// one a line with what else changed (its marks, status, module, kind,
-// comment percentage, FILE declarations); the files that are not the same,
-// with old and new driver where it matters and the deltas of keys, memos,
-// fields and groups; the totals, old, new and delta, with the change of the
-// lines and of the hours also in per cent of OLD (none when OLD's is 0).
-// A table without a row to show is left out.
+// (its file name, main file, mode, procedures, lines and hours, or "did not
+// complete" in their place); the warnings; a summary line per table; the
+// procedures that are not the same, by name, with their change, old and new
+// lines and the deltas of lines, comment lines, embedded blocks, FILE
+// declarations, includes and routines, and under a changed or moved one a
+// line with what else changed (kind, module, status as its texts, comment
+// percentage, marks); the files that are not the same, with old and new
+// driver where it matters and the deltas of keys, memos, fields and groups;
+// the totals, old, new and delta, with the change of the lines and of the
+// hours also in per cent of OLD (none when OLD's is 0), and the lines
+// measured in both; the estimate's parts when both documents hold them. A
+// table without a row to show is left out. A name too long for its column
+// stands whole on a line of its own, its figures on the next.
 std::string comparison_text(const Comparison& comparison);
 
 }  // namespace quantor

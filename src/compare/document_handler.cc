@@ -26,6 +26,15 @@ std::string DocumentHandler::member_path(std::string_view member) const {
     case Place::kEffortPoints:
       path = "effort_points.";
       break;
+    case Place::kEffortBreakdown:
+      path = "effort_breakdown.";
+      break;
+    case Place::kEffortPart:
+      path = "effort_breakdown." + std::string(kBreakdownParts[part_]) + ".";
+      break;
+    case Place::kFilesScaling:
+      path = "effort_breakdown.files_scaling.";
+      break;
     case Place::kDocument:
     case Place::kOther:
       break;
@@ -54,6 +63,12 @@ bool DocumentHandler::value(const Value& v) {
       return procedure_member(v);
     case Place::kFileRow:
       return file_member(v);
+    case Place::kEffortBreakdown:
+      return breakdown_member(v, ignored);
+    case Place::kEffortPart:
+      return effort_part_member(v);
+    case Place::kFilesScaling:
+      return files_scaling_member(v);
     case Place::kOther:
       return true;
     default:
@@ -99,6 +114,15 @@ bool DocumentHandler::open(char bracket, std::size_t at) {
       case Place::kFileRow:
         read = file_member(v);
         break;
+      case Place::kEffortBreakdown:
+        read = breakdown_member(v, opens);
+        break;
+      case Place::kEffortPart:
+        read = effort_part_member(v);
+        break;
+      case Place::kFilesScaling:
+        read = files_scaling_member(v);
+        break;
       case Place::kOther:
         break;
       default:
@@ -129,6 +153,12 @@ bool DocumentHandler::close(char, std::size_t end) {
         complete = fail_member(members.names[i], "is missing");
       }
     }
+  } else if (closing.place == Place::kEffortBreakdown) {
+    complete = none_missing(breakdown_members(), closing.seen);
+  } else if (closing.place == Place::kEffortPart) {
+    complete = none_missing(kEffortPartMembers, closing.seen);
+  } else if (closing.place == Place::kFilesScaling) {
+    complete = none_missing(kFilesScalingMembers, closing.seen);
   } else if (closing.place == Place::kDocument) {
     document_seen_ = closing.seen;
   }
@@ -183,6 +213,9 @@ bool DocumentHandler::document_member(const Value& v, Place& opens) {
       return container(Value::Type::kObject, Place::kFileTotals);
     case kEffortPointsMember:
       return container(Value::Type::kObject, Place::kEffortPoints);
+    case kEffortBreakdownMember:
+      out_.effort_breakdown.emplace();
+      return container(Value::Type::kObject, Place::kEffortBreakdown);
     default:
       break;
   }
@@ -200,13 +233,14 @@ bool DocumentHandler::procedure_member(const Value& v) {
   switch (i) {
     case 0:
       return read(read_text(v, row_.name));
-    case 1:
-      row_.kind.emplace();
-      return read(read_text(v, *row_.kind));
+    case 1:  // null as in a document without it: not compared
+      return read(read_optional_text(v, row_.kind));
     case 2:
       return read(read_optional_text(v, row_.module_file));
-    default:
+    case 3:
       return read(read_count(v, row_.status));
+    default:
+      return read(read_optional_text(v, row_.status_text));
   }
 }
 
@@ -228,10 +262,43 @@ bool DocumentHandler::totals_member(const Value& v) {
   return true;
 }
 
+bool DocumentHandler::breakdown_member(const Value& v, Place& opens) {
+  std::size_t i = known_member(breakdown_members());
+  if (i == kNotKnown) return true;
+  if (!note_member(i)) return false;
+  if (v.type != Value::Type::kObject) return fail_member(key_, "is not an object");
+  part_ = i;
+  opens = i == kFilesScalingMember ? Place::kFilesScaling : Place::kEffortPart;
+  return true;
+}
+
+bool DocumentHandler::effort_part_member(const Value& v) {
+  std::size_t i = known_member(kEffortPartMembers);
+  if (i == kNotKnown) return true;
+  return note_member(i) && read(read_count(v, out_.effort_breakdown->points[part_]));
+}
+
+bool DocumentHandler::files_scaling_member(const Value& v) {
+  std::size_t i = known_member(kFilesScalingMembers);
+  if (i == kNotKnown) return true;
+  if (!note_member(i)) return false;
+  BreakdownPoints& breakdown = *out_.effort_breakdown;
+  if (i == 1) return read(read_factor(v, breakdown.factor));
+  return read(read_count(v, i == 0 ? breakdown.points_before : breakdown.points_after));
+}
+
+bool DocumentHandler::none_missing(std::span<const std::string_view> names, std::uint32_t seen) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!(seen & (std::uint32_t{1} << i))) return fail_member(names[i], "is missing");
+  }
+  return true;
+}
+
 bool DocumentHandler::end_procedure_row() {
   std::uint32_t seen = stack_.back().seen;
   for (std::size_t i = 0; i < kRowMembers.size(); ++i) {
-    if (i != kKindMember && !(seen & (std::uint32_t{1} << i))) {
+    if (i == kKindMember || i == kStatusTextMember) continue;
+    if (!(seen & (std::uint32_t{1} << i))) {
       return fail_member(kRowMembers[i], "is missing");
     }
   }
@@ -258,7 +325,7 @@ bool DocumentHandler::end_file_row() {
 
 bool DocumentHandler::finish(std::string_view row_text) {
   for (std::size_t i = 0; i < kDocumentMembers.size(); ++i) {
-    bool needed = i < kProceduresMember || out_.completed;
+    bool needed = (i < kProceduresMember || out_.completed) && i != kEffortBreakdownMember;
     if (!needed) continue;
     if (!(document_seen_ & (std::uint32_t{1} << i))) {
       return fail("member " + std::string(kDocumentMembers[i]) + " is missing");

@@ -68,6 +68,12 @@ class DocumentHandler {
   bool procedure_member(const Value& v);
   bool file_member(const Value& v);
   bool totals_member(const Value& v);
+  bool breakdown_member(const Value& v, Place& opens);
+  bool effort_part_member(const Value& v);
+  bool files_scaling_member(const Value& v);
+  // False, with the fault, when a member of `names` was not met in the
+  // object that closes (`seen`: its bits).
+  bool none_missing(std::span<const std::string_view> names, std::uint32_t seen);
   bool end_procedure_row();
   bool end_file_row();
   // The position of member key_ of the innermost object in `names`.
@@ -103,6 +109,7 @@ class DocumentHandler {
   FileRow file_;
   std::size_t rows_ = 0;   // procedure rows opened so far
   std::size_t files_ = 0;  // file rows opened so far
+  std::size_t part_ = 0;   // the part of the breakdown being read, in kBreakdownParts
   std::uint32_t document_seen_ = 0;
   std::array<bool, kDocumentMembers.size()> report_member_null_{};
   std::string fault_;

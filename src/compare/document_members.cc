@@ -20,8 +20,35 @@ constexpr std::array<std::string_view, 1> kEffortPointsMembers = {"after_scaling
 constexpr std::array<std::int64_t MeasuredTotals::*, 1> kEffortPointsFields = {
     &MeasuredTotals::effort_points};
 
+constexpr std::array<std::string_view, kBreakdownParts.size() + 1> kBreakdownMembers = {
+    kBreakdownParts[0], kBreakdownParts[1], kBreakdownParts[2], kBreakdownParts[3],
+    kBreakdownParts[4], kBreakdownParts[5], kBreakdownParts[6], "files_scaling"};
+
 // The hours are a 32-bit count of points divided by 80.
 constexpr double kMaxHours = 2147483648.0 / 80.0;
+// The factor is (files / 10) to the power 1.3: about 6.8e10 for 2^31 files.
+constexpr double kMaxFactor = 1e11;
+
+// A number (an integer or a real) of at most `limit` either way.
+const char* read_number(const Value& v, double limit, double& into) {
+  double x = 0;
+  switch (v.type) {
+    case Value::Type::kReal:
+      x = v.real;
+      break;
+    case Value::Type::kInteger:
+      x = static_cast<double>(v.integer);
+      break;
+    case Value::Type::kUnsigned:
+      x = static_cast<double>(v.unsigned_integer);
+      break;
+    default:
+      return "is not a number";
+  }
+  if (!(std::fabs(x) <= limit)) return "is out of range";
+  into = x;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -32,6 +59,10 @@ std::size_t member_index(std::span<const std::string_view> names, std::string_vi
     if (names[i] == name) return i;
   }
   return kNotKnown;
+}
+
+std::span<const std::string_view> breakdown_members() {
+  return kBreakdownMembers;
 }
 
 TotalsMembers totals_members(Place place) {
@@ -136,23 +167,11 @@ const char* read_flag(const Value& v, bool& into) {
 }
 
 const char* read_hours(const Value& v, double& into) {
-  double hours = 0;
-  switch (v.type) {
-    case Value::Type::kReal:
-      hours = v.real;
-      break;
-    case Value::Type::kInteger:
-      hours = static_cast<double>(v.integer);
-      break;
-    case Value::Type::kUnsigned:
-      hours = static_cast<double>(v.unsigned_integer);
-      break;
-    default:
-      return "is not a number";
-  }
-  if (!(std::fabs(hours) <= kMaxHours)) return "is out of range";
-  into = hours;
-  return nullptr;
+  return read_number(v, kMaxHours, into);
+}
+
+const char* read_factor(const Value& v, double& into) {
+  return read_number(v, kMaxFactor, into);
 }
 
 }  // namespace quantor

@@ -38,6 +38,9 @@ enum class Place {
   kProcedureTotals,
   kFileTotals,
   kEffortPoints,
+  kEffortBreakdown,
+  kEffortPart,    // one part of the breakdown, lines_not_generated to long_embedded_blocks
+  kFilesScaling,  // the breakdown's files_scaling
   kOther,
 };
 
@@ -51,9 +54,12 @@ std::size_t member_index(std::span<const std::string_view> names, std::string_vi
 
 // The members of the document object that the comparison reads; from
 // "procedures" on they are the report's, null when the run did not complete.
-inline constexpr std::array<std::string_view, 11> kDocumentMembers = {
-    "program",          "version", "mode",        "application",   "completed",        "procedures",
-    "procedure_totals", "files",   "file_totals", "effort_points", "programming_hours"};
+// Only effort_breakdown may be missing (documents older than the breakdown
+// lack it).
+inline constexpr std::array<std::string_view, 12> kDocumentMembers = {
+    "program",          "version",          "mode",  "application", "completed",
+    "procedures",       "procedure_totals", "files", "file_totals", "effort_points",
+    "effort_breakdown", "programming_hours"};
 enum DocumentMember : std::size_t {
   kProgram,
   kVersion,
@@ -65,19 +71,22 @@ enum DocumentMember : std::size_t {
   kFilesMember,
   kFileTotalsMember,
   kEffortPointsMember,
+  kEffortBreakdownMember,
   kHoursMember,
 };
 
-// A procedure row's members: name, kind, module_file, status, then the
-// figures of kProcedureFigures and the marks of kProcedureMarks. Only kind
-// may be missing (documents older than the row kinds lack it).
-inline constexpr std::size_t kFirstFigure = 4;
+// A procedure row's members: name, kind, module_file, status, status_text,
+// then the figures of kProcedureFigures and the marks of kProcedureMarks.
+// Only kind and status_text may be missing (documents older than the row
+// kinds lack the kind; status_text only names a status).
+inline constexpr std::size_t kFirstFigure = 5;
 inline constexpr std::size_t kFirstMark = kFirstFigure + kProcedureFigures.size();
 inline constexpr std::array<std::string_view, kFirstMark + kProcedureMarks.size()> kRowMembers = {
     "name",
     "kind",
     "module_file",
     "status",
+    "status_text",
     "lines",
     "comment_lines",
     "comment_percentage",
@@ -89,10 +98,20 @@ inline constexpr std::array<std::string_view, kFirstMark + kProcedureMarks.size(
     "report",
     "generated"};
 inline constexpr std::size_t kKindMember = 1;
+inline constexpr std::size_t kStatusTextMember = 4;
 
 // A file row's members: label, driver, then the counts of kFileCounts.
 inline constexpr std::array<std::string_view, 2 + kFileCounts.size()> kFileMembers = {
     "label", "driver", "keys", "memos", "fields", "strings", "others", "groups"};
+
+// The members of the effort breakdown that the comparison reads: its parts,
+// then files_scaling; of each part its points; of files_scaling the points
+// before it, its factor and the points after it.
+inline constexpr std::size_t kFilesScalingMember = kBreakdownParts.size();
+std::span<const std::string_view> breakdown_members();
+inline constexpr std::array<std::string_view, 1> kEffortPartMembers = {"points"};
+inline constexpr std::array<std::string_view, 3> kFilesScalingMembers = {"points_before", "factor",
+                                                                         "points_after"};
 
 // The members of a totals object (procedure_totals, file_totals,
 // effort_points) that the comparison reads, and where each is kept.
@@ -120,6 +139,9 @@ const char* read_mark(const Value& v, Mark& into);           // true, false or n
 const char* read_flag(const Value& v, bool& into);           // true or false
 // A number no larger than a 32-bit count of points makes hours.
 const char* read_hours(const Value& v, double& into);
+// A number no larger than the files scaling's factor of a 32-bit count of
+// files.
+const char* read_factor(const Value& v, double& into);
 
 }  // namespace quantor
 

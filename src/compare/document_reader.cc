@@ -33,6 +33,7 @@ void tidy(Measurement& measurement) {
     measurement.procedures.clear();
     measurement.files.clear();
     measurement.totals = MeasuredTotals{};
+    measurement.effort_breakdown.reset();
     return;
   }
   measurement.totals.measured_procedures =

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,20 @@ std::string row_with(const std::string& member, const std::string& value) {
   std::size_t end = row.find_first_of(",}", at);
   if (value.empty()) return row.erase(at, end - at + (row[end] == ',' ? 1 : 0));
   return row.replace(at + key.size(), end - at - key.size(), value);
+}
+
+// The tail of a document: its effort_breakdown, with `part` replaced by
+// `with` when given.
+std::string breakdown(const std::string& part = "", const std::string& with = "") {
+  std::string text = R"(, "effort_breakdown": {
+    "lines_not_generated": {"count": 5, "weight": 2, "points": 10},
+    "listed_procedures": {"count": 1, "weight": 7, "points": 7},
+    "screens": {"count": 1, "weight": 50, "points": 50}, "reports": {"count": 0, "points": 0},
+    "includes": {"count": 0, "points": 0}, "short_embedded_blocks": {"points": 0},
+    "long_embedded_blocks": {"count": 0, "lines": 0, "weight": 2, "points": 0},
+    "files_scaling": {"files": 11, "factor": 1.1318, "points_before": 67, "points_after": 75}})";
+  if (!part.empty()) text.replace(text.find(part), part.size(), with);
+  return text;
 }
 
 TEST(DocumentReader, ReadsWhatTheComparisonNeeds) {
@@ -155,6 +170,39 @@ TEST(DocumentReader, AFilesRowWithExternalIsTheSameAsOneWithout) {
   }
 }
 
+// A row's status text, a kind held as null (not compared, as a kind that a
+// document lacks), and the estimate's parts, which older documents lack.
+TEST(DocumentReader, ReadsStatusTextsAndTheEstimatesParts) {
+  std::string not_found = R"({"name": "P", "kind": null, "module_file": "A.CLA", "status": 2,
+    "status_text": "Source file not found", "lines": null, "comment_lines": null,
+    "comment_percentage": null, "embedded_blocks": null, "file_declarations": null,
+    "includes": null, "routines": null, "screen": null, "report": null, "generated": null})";
+  for (bool by_reference : {false, true}) {
+    SCOPED_TRACE(by_reference);
+    Measurement m;
+    std::string fault;
+    std::string bytes = document(not_found, breakdown());
+    ASSERT_TRUE(by_reference ? read_measurement_by_reference(bytes, m, fault)
+                             : read_measurement(bytes, m, fault))
+        << fault;
+    EXPECT_FALSE(m.procedures[0].kind);
+    EXPECT_EQ(m.procedures[0].status_text, "Source file not found");
+    ASSERT_TRUE(m.effort_breakdown);
+    EXPECT_EQ(m.effort_breakdown->points,
+              (std::array<std::int64_t, kBreakdownParts.size()>{10, 7, 50, 0, 0, 0, 0}));
+    EXPECT_EQ(m.effort_breakdown->points_before, 67);
+    EXPECT_EQ(m.effort_breakdown->factor, 1.1318);
+    EXPECT_EQ(m.effort_breakdown->points_after, 75);
+  }
+  Measurement m;
+  std::string fault;
+  ASSERT_TRUE(read_measurement(document(), m, fault)) << fault;
+  EXPECT_FALSE(m.effort_breakdown);
+  EXPECT_FALSE(m.procedures[0].status_text);
+  ASSERT_TRUE(read_measurement(document("", R"(, "effort_breakdown": null)"), m, fault)) << fault;
+  EXPECT_FALSE(m.effort_breakdown);
+}
+
 TEST(DocumentReader, ARunThatDidNotCompleteHasNoTables) {
   Measurement m;
   std::string fault;
@@ -226,6 +274,24 @@ TEST(DocumentReader, RefusesWhatIsNoDocumentOfQuantor) {
        "member procedure_totals.procedures is missing"},
       {R"({"program": "quantor", "programming_hours": 1e300})",
        "member programming_hours is out of range"},
+      {document(row_with("status", "2, \"status_text\": 2")),
+       "member procedures[0].status_text is not a text"},
+      {document("", R"(, "effort_breakdown": {"files_scaling": {}})"),
+       "member effort_breakdown.files_scaling.points_before is missing"},
+      {document("", R"(, "effort_breakdown": {})"),
+       "member effort_breakdown.lines_not_generated is missing"},
+      {document("", breakdown("\"points\": 50", "\"count\": 1")),
+       "member effort_breakdown.screens.points is missing"},
+      {document("", breakdown("{\"count\": 0, \"points\": 0}", "0")),
+       "member effort_breakdown.reports is not an object"},
+      {document("", breakdown("\"points\": 7", "\"points\": 7.5")),
+       "member effort_breakdown.listed_procedures.points is not an integer"},
+      {document("", breakdown("1.1318", "1e12")),
+       "member effort_breakdown.files_scaling.factor is out of range"},
+      {document("", breakdown("1.1318", "\"1\"")),
+       "member effort_breakdown.files_scaling.factor is not a number"},
+      {document("", breakdown() + R"(, "effort_breakdown": null)"),
+       "member effort_breakdown is written twice"},
   };
   for (const Case& c : cases) {
     Measurement m;

@@ -28,6 +28,9 @@ struct ProcedureRow {
   std::optional<std::string> kind;  // absent from documents older than the row kinds
   std::optional<std::string> module_file;
   std::int32_t status = 0;  // 0: measured
+  // The reason a row was not measured ("Source file not found"); null for a
+  // measured row, and absent from documents that do not write it.
+  std::optional<std::string> status_text;
   Figure lines, comment_lines, comment_percentage, embedded_blocks, file_declarations, includes,
       routines;
   Mark screen, report, generated;
@@ -99,6 +102,22 @@ struct MeasuredTotals {
   double programming_hours = 0;
 };
 
+// The parts of the effort estimate, as a document's effort_breakdown names
+// them, in its order.
+inline constexpr std::array<std::string_view, 7> kBreakdownParts = {
+    "lines_not_generated",   "listed_procedures",   "screens", "reports", "includes",
+    "short_embedded_blocks", "long_embedded_blocks"};
+
+// What raised a document's effort points: the points of each part, their
+// sum before the scaling by the number of files, the scaling's factor and
+// the points after it.
+struct BreakdownPoints {
+  std::array<std::int64_t, kBreakdownParts.size()> points{};
+  std::int64_t points_before = 0;
+  double factor = 1;
+  std::int64_t points_after = 0;
+};
+
 struct Measurement {
   std::string version;  // of the program that wrote the document
   std::string mode;     // "classic" or "modern"
@@ -109,6 +128,9 @@ struct Measurement {
   std::vector<ProcedureRow> procedures;
   std::vector<FileRow> files;
   MeasuredTotals totals;
+  // Absent when the document does not hold it (documents older than the
+  // breakdown, and runs that did not complete).
+  std::optional<BreakdownPoints> effort_breakdown;
   // The JSON text that the rows' as_written point into (the document itself,
   // or the rows as a reading recorded them), shared by every copy.
   std::shared_ptr<const std::string> row_text;

@@ -3,10 +3,13 @@
 // ways, narrows them by name, stands in the report's order without script,
 // fits a phone's width, and opens and sorts a page of 10,000 rows (the times
 // are printed, not required). Saves screenshots of the Windows-era sample's
-// page at 1280x900 and 390x800. The page of the comparison of the sample's
-// two releases (tests/compare) makes no request either, sorts by a delta
-// column both ways, shows the rows that are the same when its box is ticked
-// (and every row without script), and fits both widths (screenshots too).
+// page at 1280x900 and 390x800. The pages of the comparisons of
+// tests/compare (comparison_page.mjs) make no request either; the sample's
+// two releases sort by a delta column both ways, narrow by change and by
+// where each procedure was measured, show the rows that are the same when
+// the box is ticked (and every row without script); every pair's page fits
+// a laptop's widths without a table scrolling sideways, and a phone's
+// (screenshots too).
 // The page of a small system (system_page.mjs): each application's table
 // sorts and filters on its own, the picture of the links, the links to where
 // imports were found, and the widths of a laptop and a phone.
@@ -21,6 +24,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { checkComparisonPages, comparisonPairs } from './comparison_page.mjs';
 import { checkSystemPage, systemWords, writeSystem } from './system_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -95,8 +99,10 @@ const ordersDocument = JSON.parse(
   quantorOutput(path.join(repo, 'examples', 'orders'), ['--json', 'ORDERS']).toString('utf8'));
 const modernPage = writePage('modern.html', path.join(repo, 'examples', 'modern'),
   ['--modern', '--html', 'SHOP']);
-const comparePage = writePage('compare.html', path.join(repo, 'tests', 'compare'),
-  ['--compare', 'shop_release1.json', 'shop_release2.json', '--html']);
+const comparePages = Object.fromEntries(comparisonPairs.map((pair) => [pair.name,
+  writePage(`${pair.name}.html`, path.join(repo, 'tests', 'compare', pair.folder),
+    ['--compare', pair.old, pair.new, '--html'])]));
+const comparePage = comparePages.compare;
 const largeFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-large-'));
 writeLargeApplication(largeFolder, 10000);
 const largePage = writePage('large.html', largeFolder, ['--html', 'BIG']);
@@ -121,7 +127,7 @@ const context = await chromium.launchPersistentContext(profile, {
 
 // Every request but the page's own file fails the test, and is stopped.
 const requests = [];
-const allowed = new Set([ordersPage, modernPage, comparePage, largePage, systemPage]
+const allowed = new Set([ordersPage, modernPage, ...Object.values(comparePages), largePage, systemPage]
   .map((f) => pathToFileURL(f).href));
 context.on('request', (request) => {
   if (!allowed.has(request.url())) requests.push(request.url());
@@ -209,50 +215,7 @@ for (const [width, height] of [[1280, 900], [390, 800]]) {
   console.log(`screenshot ${path.join(out, `modern-${width}x${height}.png`)}`);
 }
 
-// The comparison's page: the procedures that are not the same, sortable by a
-// delta; the box shows the same ones too.
-async function changeRows() {
-  return page.$$eval('#procedure-changes tbody tr', (rows) => rows
-    .filter((row) => row.getBoundingClientRect().height > 0)
-    .map((row) => ({ name: row.cells[0].textContent, change: row.cells[1].textContent,
-      lines: Number(row.cells[4].getAttribute('data-value')) })));
-}
-const deltaButton = '#procedure-changes thead th:has(button:text-is("\u0394 Lines")) button';
-await page.setViewportSize({ width: 1280, height: 900 });
-await page.goto(pathToFileURL(comparePage).href);
-let changes = await changeRows();
-check('the comparison shows the procedures that changed, by name',
-  JSON.stringify(changes.map((r) => r.name)) ===
-  JSON.stringify(['BROWSECUSTOMERS', 'MAIN', 'PRINTLABELS', 'SHOWABOUT', 'UPDATECUSTOMER']),
-  JSON.stringify(changes));
-await page.click(deltaButton);
-changes = await changeRows();
-check('one click sorts by the delta of lines, the smallest first',
-  JSON.stringify(changes.map((r) => r.lines)) === JSON.stringify([-6, -3, 5, 15, 19]),
-  JSON.stringify(changes));
-check('the sorted delta column says so', (await page.getAttribute(
-  '#procedure-changes thead th:has(button:text-is("\u0394 Lines"))', 'aria-sort')) === 'ascending');
-await page.click(deltaButton);
-changes = await changeRows();
-check('a second click reverses the delta order',
-  JSON.stringify(changes.map((r) => r.lines)) === JSON.stringify([19, 15, 5, -3, -6]),
-  JSON.stringify(changes));
-await page.check('input[data-same-rows="procedure-changes"]');
-changes = await changeRows();
-check('the box shows the procedures that are the same as well',
-  changes.length === 9 && changes.filter((r) => r.change === 'same').length === 4,
-  JSON.stringify(changes));
-await page.uncheck('input[data-same-rows="procedure-changes"]');
-check('unticked, they are hidden again', (await changeRows()).length === 5);
-for (const [width, height] of [[1280, 900], [390, 800]]) {
-  await page.setViewportSize({ width, height });
-  await page.goto(pathToFileURL(comparePage).href);
-  const pageWidth = await page.evaluate(() => document.documentElement.scrollWidth);
-  check(`${width}px: the comparison is no wider than the window`, pageWidth <= width,
-    String(pageWidth));
-  await page.screenshot({ path: path.join(out, `compare-${width}x${height}.png`), fullPage: true });
-  console.log(`screenshot ${path.join(out, `compare-${width}x${height}.png`)}`);
-}
+await checkComparisonPages(page, comparePages, out, check);
 
 await checkSystemPage(page, systemPage, systemDocument, out, check);
 

@@ -8,13 +8,14 @@ Usage: check_comparison_html.py QUANTOR_BINARY FIXTURES_DIRECTORY
 The page must be valid UTF-8 and parse (Python's html.parser) into balanced
 elements; it must reference nothing outside itself (as check_html.py checks
 the report page) and hold exactly one script and one style element, so that
-no text from the documents opened or closed one; and its documents, summary,
-every row of the procedures and files tables (the rows that are the same
-included) and the totals must equal the JSON comparison's, every delta with
-its sign ("+", a minus sign, none on 0) and the per cent of OLD truncated.
-The names in the tables are also checked against the two documents
-themselves: every name of either, in byte order. Exits 1 after listing every
-difference.
+no text from the documents opened or closed one; and its documents (with
+their file names as the command line gives them), warnings, summary, every
+row of the procedures and files tables (the rows that are the same
+included, each procedure with where it was measured), the totals and the
+estimate's parts must equal the JSON comparison's, every delta with its sign
+("+", a minus sign, none on 0) and the per cent of OLD truncated. The names
+in the tables are also checked against the two documents themselves: every
+name of either, in byte order. Exits 1 after listing every difference.
 """
 
 import json
@@ -30,6 +31,8 @@ PROCEDURE_DELTAS = ["lines", "comment_lines", "embedded_blocks", "file_declarati
                     "includes", "routines"]
 FILE_DELTAS = ["keys", "memos", "fields", "strings", "others", "groups"]
 MINUS = "\u2212"
+SUMMARY = ("added", "removed", "changed", "moved", "same")
+MEASURED = {"both": "both", "old": "OLD only", "new": "NEW only", "neither": "neither"}
 
 
 def signed(n):
@@ -47,8 +50,9 @@ def lines_shown(row):
 
 
 class Checker:
-    def __init__(self, name, documents):
+    def __init__(self, name, documents, file_names):
         self.name, self.found, self.documents = name, [], documents
+        self.file_names = file_names
 
     def check(self, what, actual, expected):
         if actual != expected:
@@ -83,9 +87,14 @@ class Checker:
                                                  for d in sides])
         self.check("runs", rows["completed"], ["completed" if d["completed"] else
                                                "\u26a0 did not complete" for d in sides])
-        self.check("a banner for each run that did not complete",
-                   len(list(page.root.all("div", role="alert"))),
-                   sum(not d["completed"] for d in sides))
+        self.check("the documents' file names", rows["document"],
+                   [as_page_text(n) for n in self.file_names])
+        banner = page.root.first("div", id="warnings")
+        self.check("the warnings, one item each",
+                   [li.text() for li in banner.all("li")] if banner is not None else [],
+                   [as_page_text(w) for w in doc["warnings"]])
+        self.check("one banner, only with warnings", len(list(page.root.all("div", role="alert"))),
+                   1 if doc["warnings"] else 0)
         title = page.root.first("head").first("title").text()
         for d in sides:
             if d["application"] is not None:
@@ -97,13 +106,14 @@ class Checker:
         for key, summary in (("procedures", "procedure_summary"), ("files", "file_summary")):
             row = table.first("tr", data_key=key)
             self.check(f"summary of {key}", [int(c.text().replace(",", "")) for c in cells(row)[1:]],
-                       [doc[summary][k] for k in ("added", "removed", "changed", "same")])
+                       [doc[summary][k] for k in SUMMARY])
 
-    def changes(self, page, doc, table_id, keys, deltas, sides):
+    def changes(self, page, doc, table_id, keys, deltas, sides, first_delta):
         """keys: the members of the changes, of the summary, of a change's name
         and of the documents' rows;
         sides(change, cells): the old and new cells as the page gives them, and as
-        the JSON comparison says they must be."""
+        the JSON comparison says they must be;
+        first_delta: the cell of the first delta."""
         changes_key, summary_key, name_key, rows_key = keys
         table = page.root.first("table", id=table_id)
         summary = doc[summary_key]
@@ -111,7 +121,7 @@ class Checker:
             self.check(f"no {table_id} table without rows", sum(summary.values()), 0)
             return
         rows = list(table.first("tbody").all("tr"))
-        short = [r for r in rows if len(cells(r)) < 4 + len(deltas)]
+        short = [r for r in rows if len(cells(r)) < first_delta + len(deltas)]
         self.check(f"{table_id}: rows without all their cells", len(short), 0)
         if short:
             return
@@ -125,24 +135,30 @@ class Checker:
                        key=lambda n: n.encode("latin-1"))
         self.check(f"{table_id}: the names of both documents in byte order",
                    [cells(r)[0].text() for r in rows], [as_page_text(n) for n in names])
-        same = [r for r in rows if r.attrs.get("class") == "same"]
-        listed = [r for r in rows if r.attrs.get("class") != "same"]
+        change_of = {id(r): r.attrs.get("class", "").split(" ")[0] for r in rows}
+        same = [r for r in rows if change_of[id(r)] == "same"]
+        listed = [r for r in rows if change_of[id(r)] != "same"]
         self.check(f"{table_id}: rows that are the same", len(same), summary["same"])
         for row in same:
             c = cells(row)
             self.check(f"{table_id}: a same row's change and deltas",
-                       [c[1].text()] + [x.text() for x in c[4:4 + len(deltas)]],
+                       [c[1].text()] + [x.text() for x in c[first_delta:first_delta + len(deltas)]],
                        ["same"] + ["0"] * len(deltas))
         self.check(f"{table_id}: rows listed", len(listed), len(doc[changes_key]))
         for row, change in zip(listed, doc[changes_key]):
             c = cells(row)
             name = change[name_key]
             self.check(f"{name!r}: name", c[0].text(), as_page_text(name))
-            self.check(f"{name!r}: change", (row.attrs.get("class"), c[1].text()),
+            self.check(f"{name!r}: change", (change_of[id(row)], c[1].text()),
                        (change["change"], change["change"]))
+            if "measured" in change:
+                self.check(f"{name!r}: where it was measured",
+                           (row.attrs.get("class"), c[2].text()),
+                           (f"{change['change']} measured-{change['measured']}",
+                            MEASURED[change["measured"]]))
             actual, expected = sides(change, c)
             self.check(f"{name!r}: old and new", actual, expected)
-            shown = c[4:4 + len(deltas)]
+            shown = c[first_delta:first_delta + len(deltas)]
             self.check(f"{name!r}: deltas", [number(x) for x in shown],
                        [change["delta"][k] for k in deltas])
             self.check(f"{name!r}: signs", [x.text() for x in shown],
@@ -166,6 +182,23 @@ class Checker:
             if key != "programming_hours":
                 self.check(f"total {key} delta shown", c[3].text(), signed(total["delta"]))
 
+    def breakdown(self, page, doc):
+        table = page.root.first("table", id="breakdown-table")
+        parts = doc["effort_breakdown"]
+        self.check("a table of the estimate's parts when both documents hold them",
+                   table is not None, parts is not None)
+        if table is None or parts is None:
+            return
+        rows = {r.attrs["data-key"]: cells(r) for r in table.all("tr") if "data-key" in r.attrs}
+        self.check("the estimate's parts listed", list(rows), list(parts))
+        for key, part in parts.items():
+            c = rows.get(key)
+            if c is None:
+                continue
+            value = float if key == "factor" else int
+            self.check(f"part {key}", [value(x.attrs["data-value"]) for x in c[1:4]],
+                       [part["old"], part["new"], part["delta"]])
+
     def run(self, raw, doc):
         problems = []
         page = Page(problems)
@@ -177,15 +210,16 @@ class Checker:
         self.summary(page, doc)
         self.changes(page, doc, "procedure-changes",
                      ("procedure_changes", "procedure_summary", "name", "procedures"), PROCEDURE_DELTAS,
-                     lambda change, c: ([(number(x), x.text()) for x in c[2:4]],
-                                        [lines_shown(change[s]) for s in ("old", "new")]))
+                     lambda change, c: ([(number(x), x.text()) for x in c[3:5]],
+                                        [lines_shown(change[s]) for s in ("old", "new")]), 5)
         self.changes(page, doc, "file-changes", ("file_changes", "file_summary", "label", "files"),
                      FILE_DELTAS,
                      lambda change, c: ([x.text() for x in c[2:4]],
                                         [as_page_text(change[s]["driver"])
                                          if change[s] is not None else "\u2013"
-                                         for s in ("old", "new")]))
+                                         for s in ("old", "new")]), 4)
         self.totals(page, doc)
+        self.breakdown(page, doc)
 
 
 def main():
@@ -210,7 +244,7 @@ def main():
         for document in args[1:3]:
             with open(os.path.join(workdir, os.fsdecode(document)), encoding="utf-8") as f:
                 documents.append(json.load(f))
-        checker = Checker(name, documents)
+        checker = Checker(name, documents, [a.decode("latin-1") for a in args[1:3]])
         checker.check("exit status", (page_status, json_status), (0, 0))
         try:
             raw = page_bytes.decode("utf-8")  # strict: the page must be valid UTF-8
