@@ -172,6 +172,21 @@ nlohmann::json comparable(nlohmann::json document) {
   return document;
 }
 
+TEST(SystemRun, AModuleWithoutANameIsNotTheApplicationsFolder) {
+  // The module's name ends at its NUL byte: the run opens an empty name.
+  std::vector<Application> applications = {
+      {"A",
+       "A",
+       {{"A.CLW", std::string("  PROGRAM\n  MAP\n    MODULE('\0X.CLW')\n", 37) +
+                      "Work PROCEDURE\n    END\n  END\n  CODE\n"}}}};
+  MemoryPlatform platform = system_platform(applications);
+  RunResult system = run_in_memory(system_words(applications, {"--modern"}), platform);
+  RunResult own = own_run(applications[0], {"--modern"});
+  ASSERT_TRUE(contains(own.output, "Source file not found")) << visible(own.output);
+  EXPECT_EQ(mask_processing_time(system.output).rfind(mask_processing_time(own.output), 0), 0u)
+      << visible(system.output);
+}
+
 TEST(SystemRun, EachApplicationsDocumentIsItsOwnRunsDocument) {
   std::vector<Application> applications = sample_system();
   MemoryPlatform platform = system_platform(applications);

@@ -74,8 +74,9 @@ class FolderPlatform : public ForwardingPlatform {
   }
 
  private:
+  // An empty name stays empty: it names no file, not the folder itself.
   std::string located(std::string_view name) const {
-    return is_absolute(name) ? std::string(name) : folder_ + std::string(name);
+    return name.empty() || is_absolute(name) ? std::string(name) : folder_ + std::string(name);
   }
 
   std::string folder_;
