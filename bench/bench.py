@@ -13,6 +13,17 @@ The cases named compare-N time `quantor --compare old.json new.json` (text,
 --json and --html) on two documents of N procedures (documents.py) and print the median
 wall and processor times, the peak resident memory and its ratio to the size
 of the two documents.
+
+The cases system-N and modern-system-N time `quantor --system [--modern]
+@system.lst` on a system of 20 applications of N procedures each, in folders
+of their own, shaped in turn as the cases per-module-1 to top-include-1, each
+importing 20 procedures of the next one (the classic rules cut a module's
+name at its first ".", so only the Windows-era system resolves them),
+against the 20 runs of the applications on their own, each in its folder.
+Each round times the system run and the 20 single runs; the row prints the
+medians of the system's wall and processor times, of the sums of the single
+runs' and of the ratios round by round, and the peak resident memory of the
+system run against the largest of a single run's.
 """
 import argparse
 import os
@@ -105,6 +116,63 @@ def compare_cases(quantor, workdir, args):
               flush=True)
 
 
+SYSTEM_APPLICATIONS = 20
+SYSTEM_IMPORTS = 20  # the procedures that each application imports from the next
+
+
+def system_cases(quantor, workdir, args):
+    shapes = [case for case in CLASSIC_CASES if case[0] not in ("tiny", "large")]
+    for modern in (False, True):
+        rules = ["--modern"] if modern else []
+        procedures = max(1, int(shapes[0][1] * args.scale))
+        name = f"{'modern-' if modern else ''}system-{procedures}"
+        if not name.startswith(args.only):
+            continue
+        directory = os.path.join(workdir, name)
+        applications = [f"APP{n:02d}" for n in range(SYSTEM_APPLICATIONS)]
+        for n, app in enumerate(applications):
+            folder = os.path.join(directory, app)
+            if os.path.isdir(folder):
+                continue
+            _, _, per_module, lines, top_include = shapes[n % len(shapes)]
+            other = applications[(n + 1) % len(applications)]
+            subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), folder,
+                            "--procedures", str(procedures),
+                            "--per-module", str(min(per_module, procedures)),
+                            "--lines", str(lines), "--top-include-lines", str(top_include),
+                            "--name", app,
+                            "--imports", f"{other}:{min(SYSTEM_IMPORTS, procedures)}"]
+                           + rules, check=True)
+        with open(os.path.join(directory, "system.lst"), "w") as f:
+            f.write("".join(f"{app}/{app}\n" for app in applications))
+        size = sum(os.path.getsize(os.path.join(directory, app, f))
+                   for app in applications for f in os.listdir(os.path.join(directory, app)))
+        system = [quantor, "--system", "@system.lst"] + rules
+        singles = [([quantor, app] + rules, os.path.join(directory, app)) for app in applications]
+        walls, cpus, wall_sums, cpu_sums = [], [], [], []
+        try:
+            for _ in range(args.runs):
+                t, processor = timed(system, directory, args.timeout)
+                walls.append(t)
+                cpus.append(processor)
+                times = [timed(command, folder, args.timeout) for command, folder in singles]
+                wall_sums.append(sum(t for t, _ in times))
+                cpu_sums.append(sum(processor for _, processor in times))
+        except subprocess.TimeoutExpired:
+            print(f"{name:<24} {size / 1e6:6.1f} {'> ' + str(int(args.timeout)) + ' s':>10}")
+            continue
+        peak = peak_kb(system, directory) / 1024
+        single_peak = max(peak_kb(command, folder) for command, folder in singles) / 1024
+        median = statistics.median
+        print(f"\n{'case':<24} {'MB':>6} {'wall s':>7} {'sum 1':>7} {'ratio':>6} "
+              f"{'cpu s':>7} {'sum 1':>7} {'ratio':>6} {'peak MB':>8} {'max 1':>7} {'ratio':>6}")
+        print(f"{name:<24} {size / 1e6:6.1f} {median(walls):7.3f} {median(wall_sums):7.3f} "
+              f"{median(w / s for w, s in zip(walls, wall_sums)):6.2f} "
+              f"{median(cpus):7.3f} {median(cpu_sums):7.3f} "
+              f"{median(c / s for c, s in zip(cpus, cpu_sums)):6.2f} "
+              f"{peak:8.1f} {single_peak:7.1f} {peak / single_peak:6.2f}", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("quantor")
@@ -156,6 +224,7 @@ def main():
               f"{1000 * mcpu / size:9.2f} {mq / mw:5.1f} {mq / mc:5.1f} {peak / 1024:8.1f}",
               flush=True)
     compare_cases(quantor, args.workdir, args)
+    system_cases(quantor, args.workdir, args)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
     generate.py DIR --procedures N --per-module K [--lines L]
                 [--include-lines I] [--top-include-lines T] [--modern]
+                [--name NAME] [--imports APP:N[,APP:N...]]
 
 DIR receives APP.CLA (a MAP of N procedures in ceil(N/K) modules, an INCLUDE
 of GLOBALS.INC, global FILE declarations, the main CODE section), the module
@@ -16,8 +17,13 @@ Windows-era way: APP.CLW names the first procedure of each module in its MAP,
 every module MODnnnnn.CLW declares its procedures in a module MAP through
 INCLUDE('MODnnnnn.INC'),ONCE, and each procedure has a local class with a
 method written after it, a WINDOW or REPORT, embed markers, comment banners
-and, sometimes, a RECORD,PRE() file with a BLOB. The output depends only on
-the arguments.
+and, sometimes, a RECORD,PRE() file with a BLOB. With --name the main file is
+NAME.CLA (NAME.CLW) and every procedure's name begins with NAME, so that the
+applications of a system have names of their own; --imports adds to the MAP,
+for each APP:N, a block that imports the first N procedures of the
+application written with --name APP (MODULE('APP.DLL'); the classic rules
+take a library module only when its name begins with "%", so it is
+MODULE('%APP.DLL') there). The output depends only on the arguments.
 """
 import argparse
 import os
@@ -121,6 +127,19 @@ def modern_procedure(rng, name, lines):
     return out
 
 
+def imports(args, modern):
+    """The MAP blocks of the procedures that the application imports."""
+    lines = []
+    for spec in args.imports.split(",") if args.imports else []:
+        other, count = spec.split(":")
+        lines.append(f"    MODULE('{other}.DLL')" if modern else f"    MODULE('%{other}.DLL')")
+        for i in range(int(count)):
+            lines.append(f"{other}P{i:06d}  PROCEDURE" if modern
+                         else f"      {other}P{i:06d} PROCEDURE")
+        lines.append("    END")
+    return lines
+
+
 def write_modern(args, rng, write):
     modules = (args.procedures + args.per_module - 1) // args.per_module
     main = ["  PROGRAM", "  INCLUDE('EQUATES.CLW'),ONCE", "  INCLUDE('GLOBALS.INC'),ONCE",
@@ -133,10 +152,11 @@ def write_modern(args, rng, write):
         for _ in range(args.per_module):
             if proc == args.procedures:
                 break
-            names.append(f"P{proc:06d}")
+            names.append(f"{args.prefix}P{proc:06d}")
             proc += 1
         bodies[module] = names
         main += [f"    MODULE('{module}.CLW')", f"{names[0]}  PROCEDURE", "    END"]
+    main += imports(args, True)
     main.append("  END")
     main += ["Dictionary CLASS,THREAD", "Construct  PROCEDURE", "Destruct   PROCEDURE", "  END"]
     for f in range(12):
@@ -157,7 +177,7 @@ def write_modern(args, rng, write):
     main += ["  CODE", "  MainMenu()", "", "MainMenu PROCEDURE", "  CODE", "  RETURN", "",
              "Dictionary.Construct PROCEDURE", "  CODE", "",
              "Dictionary.Destruct PROCEDURE", "  CODE"]
-    write("APP.CLW", main)
+    write(args.name + ".CLW", main)
     write("GLOBALS.INC", [f"Equ{i:05d}  EQUATE({i})   ! global value {i}" for i in range(200)])
     write("SHARED.INC", [f"  LocalVar += {i}   ! shared step {i}" for i in range(args.include_lines)])
     if args.top_include_lines:
@@ -166,7 +186,8 @@ def write_modern(args, rng, write):
     for module, names in bodies.items():
         write(module + ".INC", [f"  MODULE('{module}.CLW')"] +
               [f"{name}  PROCEDURE" for name in names] + ["  END"])
-        lines = ["  MEMBER('APP')", "  MAP", f"    INCLUDE('{module}.INC'),ONCE", "  END", ""]
+        lines = [f"  MEMBER('{args.name}')", "  MAP", f"    INCLUDE('{module}.INC'),ONCE",
+                 "  END", ""]
         if args.top_include_lines:
             lines.insert(1, "  INCLUDE('TOP.INC')")
         for name in names:
@@ -184,7 +205,11 @@ def main():
     parser.add_argument("--include-lines", type=int, default=10)
     parser.add_argument("--top-include-lines", type=int, default=0)
     parser.add_argument("--modern", action="store_true")
+    parser.add_argument("--name")
+    parser.add_argument("--imports", default="")
     args = parser.parse_args()
+    args.prefix = args.name or ""
+    args.name = args.name or "APP"
     rng = random.Random(args.procedures * 7919 + args.per_module)
     os.makedirs(args.dir, exist_ok=True)
 
@@ -207,12 +232,13 @@ def main():
         for _ in range(args.per_module):
             if proc == args.procedures:
                 break
-            name = f"P{proc:06d}"
+            name = f"{args.prefix}P{proc:06d}"
             names.append(name)
             main.append(f"      {name} PROCEDURE")
             proc += 1
         main.append("    END")
         bodies[module] = names
+    main += imports(args, False)
     main.append("  END")
     main.append("  INCLUDE('GLOBALS.INC')")
     for f in range(12):
@@ -230,14 +256,14 @@ def main():
                  "AMOUNT         DECIMAL(9,2)",
                  "             . ."]
     main += ["  CODE", "  MAINMENU", "", "MAINMENU PROCEDURE", "  CODE", "  RETURN"]
-    write("APP.CLA", main)
+    write(args.name + ".CLA", main)
     write("GLOBALS.INC", [f"EQU{i:05d}  EQUATE({i})   ! global value {i}" for i in range(200)])
     write("SHARED.INC", [f"  LOCALVAR += {i}   ! shared step {i}" for i in range(args.include_lines)])
     if args.top_include_lines:
         write("TOP.INC", [f"TOP{i:05d}  EQUATE({i})   ! module value {i}"
                           for i in range(args.top_include_lines)])
     for module, names in bodies.items():
-        lines = ["  MEMBER('APP')", ""]
+        lines = [f"  MEMBER('{args.name}')", ""]
         if args.top_include_lines:
             lines.insert(1, "  INCLUDE('TOP.INC')")
         for name in names:

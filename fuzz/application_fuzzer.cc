@@ -29,6 +29,24 @@
 // page, document and table, must stay within a bound linear in the input's
 // bytes. The check of the plain reading costs procedures times module bytes:
 // inputs beyond a budget skip it, and the number skipped is printed at exit.
+//
+// An input that begins with the byte 0x1D is one of the system mode. Its
+// next byte chooses the system: bit 0 three applications instead of two,
+// bit 1 the applications named by a list file, bit 2 named in the reverse
+// order, bit 3 the classic rules instead of --modern. The rest is cut as
+// above. Each application (ALPHA in A/, Beta in B/, gamma in C/) holds
+// every file of the input, those below the main file's folder named from
+// there, and the main file that the command line names also under the
+// application's own name. The MODULE entries of the files are numbered in
+// turn: entry n belongs to application n modulo the number of
+// applications, and in every other one its quoted name becomes an import,
+// mostly from the application it belongs to (X.DLL, lib\x.lib or
+// %BIN%:X.LIB), sometimes from the wrong application, from one outside the
+// system or from itself. The system is measured with --system, as text and
+// as a JSON document, and each application on its own in its folder
+// (system_checks.h says what is checked). The classic rules cut a module's
+// name at its first ".", so no classic row names a DLL or LIB and nothing
+// is imported there.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +57,7 @@
 #include "driver/run.h"
 #include "fuzz_run.h"
 #include "output_checks.h"
+#include "system_checks.h"
 
 namespace {
 
@@ -129,11 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool registered = std::atexit(print_skipped) == 0;
   (void)registered;
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  Application app = cut_input(input);
   // The modules read ahead on two threads, in parts of a few lines.
   quantor::RunOptions replayed;
   replayed.reading_threads = 2;
   replayed.reading_part_bytes = 32;
+  if (is_system_input(input)) {
+    check_system(input, replayed);
+    return 0;
+  }
+  Application app = cut_input(input);
   Outcome outcome = run_application(app, replayed);
   check(app, outcome);
   // Reading every module from its top for every procedure must give the same

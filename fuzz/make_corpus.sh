@@ -61,6 +61,18 @@ done
 write_input orders "ORDERS" "$root/examples/orders"
 write_input orders-trace "ORDERS /DEBUG" "$root/examples/orders"
 
+# Inputs of the system mode: the byte 0x1D, the byte that chooses the system
+# (bit 0 three applications, bit 1 named by a list, bit 2 in reverse order,
+# bit 3 the classic rules), then an input as above whose applications import
+# from each other.
+for seed in orders:1 orders:14 modern_example:1 modern_example:6 system_sample:7 \
+  map_and_headers:9 missing_module:2 counting_rules:5; do
+  name="${seed%:*}"
+  [ -f "$out/application/$name" ] || continue
+  { printf '\035'"\\$(printf '%03o' "${seed#*:}")"; cat "$out/application/$name"; } \
+    > "$out/application/system-$name-${seed#*:}"
+done
+
 # Include files that include themselves or each other several times: the
 # inputs whose reading would multiply without the limits on includes (kept
 # small, so that the fixed runs of .ci/run keep their time).
@@ -76,6 +88,11 @@ printf -- '--modern APP\036\036APP.CLW\n  PROGRAM\r\n  MAP\r\n  END\r\n  CODE\r\
 } > "$out/application/include-chain"
 
 cp "$root"/tests/compare/*.json "$out/document/"
+# The documents of the other pairs of releases, named by their pair.
+for document in "$root"/tests/compare/*/*.json; do
+  pair=$(basename "$(dirname "$document")")
+  cp "$document" "$out/document/$pair-$(basename "$document")"
+done
 cp "$root/tests/e2e/fixtures/compare_json/expected.out" "$out/document/comparison.json"
 
 echo "corpus: $(ls "$out/application" | wc -l) application inputs, $(ls "$out/line" | wc -l) line inputs, $(ls "$out/document" | wc -l) documents in $out"
