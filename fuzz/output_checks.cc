@@ -20,11 +20,12 @@ namespace {
 // them (or closes one), else it came from the sources unescaped.
 bool is_writers_tag(std::string_view at) {
   static constexpr std::string_view kTags[] = {
-      "html", "head", "meta", "title",  "style",  "body",    "main",    "header", "h1",
-      "h2",   "h3",   "p",    "div",    "strong", "code",    "section", "dl",     "dt",
-      "dd",   "ul",   "li",   "ol",     "table",  "caption", "thead",   "tbody",  "tfoot",
-      "tr",   "th",   "td",   "button", "span",   "label",   "input",   "figure", "svg",
-      "text", "rect", "line", "footer", "script", "!DOCTYPE"};
+      "html",   "head",   "meta", "title",  "style",   "body",    "main",    "header",  "h1",
+      "h2",     "h3",     "p",    "div",    "strong",  "code",    "section", "dl",      "dt",
+      "dd",     "ul",     "li",   "ol",     "table",   "caption", "thead",   "tbody",   "tfoot",
+      "tr",     "th",     "td",   "button", "span",    "label",   "input",   "figure",  "svg",
+      "text",   "rect",   "line", "footer", "script",  "h4",      "a",       "details", "summary",
+      "select", "option", "g",    "path",   "polygon", "!DOCTYPE"};
   at.remove_prefix(1);
   if (starts_with(at, "/")) at.remove_prefix(1);
   for (std::string_view tag : kTags) {

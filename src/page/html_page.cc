@@ -86,8 +86,11 @@ SortableTable::SortableTable(std::string& out, std::string_view id, std::string_
   out_ += caption;
   out_ += "</caption>\n<thead><tr>";
   for (const TableColumn& column : columns) {
-    out_ += column.numeric ? "<th scope=\"col\" class=\"num\" data-type=\"number\">"
-                           : "<th scope=\"col\" data-type=\"text\">";
+    out_ += column.numeric ? "<th scope=\"col\" class=\"num\" data-type=\"number\""
+                           : "<th scope=\"col\" data-type=\"text\"";
+    if (column.filtered) out_ += " data-filtered=\"\"";
+    if (!column.summed) out_ += " data-unsummed=\"\"";
+    out_ += '>';
     out_ += "<button type=\"button\">";
     out_ += column.heading;
     out_ += "</button></th>";

@@ -50,14 +50,17 @@ void append_section_start(std::string& out, std::string_view id, std::string_vie
 void append_summary_item(std::string& out, std::string_view key, std::string_view label,
                          std::string_view value, std::string_view detail = {});
 
-// A field that narrows the rows of the table `table_id` to those whose first
-// cell holds what is typed (the script shows it; without script it stays
-// hidden).
+// A field that narrows the rows of the table `table_id` to those whose
+// filtered columns (or first cell) hold what is typed, and adds to the
+// table's foot the totals of the rows shown (the script shows it; without
+// script it stays hidden).
 void append_table_filter(std::string& out, std::string_view table_id, std::string_view label);
 
 struct TableColumn {
-  std::string heading;  // markup
-  bool numeric = true;  // right-aligned, sorted by value
+  std::string heading;    // markup
+  bool numeric = true;    // right-aligned, sorted by value
+  bool filtered = false;  // the table's filter looks for its text (else in the first column)
+  bool summed = true;     // a filtered table's foot adds it up over the rows shown
 };
 
 // A table whose column headings are buttons that sort the body's rows (a

@@ -1,12 +1,15 @@
 #include "report/html_report.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/diagnostics.h"
 #include "page/html_escape.h"
 #include "page/html_page.h"
-#include "report/estimate_parts.h"
+#include "report/html_estimate.h"
 #include "report/html_size.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
@@ -79,59 +82,19 @@ void summary_section(std::string& out, const MeasuredApplication& measured,
   append_summary_item(out, "screens", "Screens", grouped_number(t.screens));
   append_summary_item(out, "reports", "Reports", grouped_number(t.reports));
   append_summary_item(out, "programming_hours", "Programming hours",
-                      programming_hours(measured.points_after_scaling));
+                      programming_hours(measured.points_after_scaling),
+                      "<dd class=\"detail\" data-key=\"person_days\">" +
+                          person_days_text(measured.points_after_scaling) +
+                          " person-days of 8 hours</dd>");
   out += "</dl>\n</section>\n";
-}
-
-void estimate_row(std::string& out, const char* key, std::string_view label,
-                  const std::string& value) {
-  out += "<tr data-key=\"";
-  out += key;
-  out += "\"><th scope=\"row\" colspan=\"4\">";
-  out += label;
-  out += "</th><td class=\"num\">";
-  out += value;
-  out += "</td></tr>\n";
 }
 
 void estimate_section(std::string& out, const MeasuredApplication& measured,
                       const PagePlace& place) {
   if (!report_section(out, place, "estimate", "How the estimate was reached", measured.completed))
     return;
-  out +=
-      "<p class=\"note\">Each line counts what raised the effort points while the sources "
-      "were read and the procedures listed: the count, the points of one (a line, for the "
-      "embedded-code blocks), and the points. An hour of programming is 80 points.</p>\n";
-  out += "<div class=\"scroll\"><table id=\"" + place.id("estimate-table") +
-         "\">\n<caption>Effort points</caption>\n"
-         "<thead><tr><th scope=\"col\">What was counted</th><th scope=\"col\" "
-         "class=\"num\">Count</th><th scope=\"col\" class=\"num\">Lines</th><th scope=\"col\" "
-         "class=\"num\">Weight</th><th scope=\"col\" class=\"num\">Points</th></tr></thead>\n"
-         "<tbody>\n";
-  for (const EstimatePart& about : kEstimateParts) {
-    const EffortPart& part = measured.effort_parts.*about.part;
-    out += "<tr data-part=\"";
-    out += about.key;
-    out += "\"><th scope=\"row\">";
-    out += about.description;
-    out += "</th><td class=\"num\">" + grouped_number(part.count) + "</td><td class=\"num\">";
-    out += about.with_lines ? grouped_number(part.lines) : std::string("&ndash;");
-    out += "</td><td class=\"num\">" + grouped_number(measured.weights.*about.weight);
-    out += "</td><td class=\"num\">" + grouped_number(part.points) + "</td></tr>\n";
-  }
-  out += "</tbody>\n<tfoot>\n";
-  const std::int16_t files = measured.file_totals.files;
-  estimate_row(out, "points_before", "Sum: the points before scaling",
-               grouped_number(measured.points_before_scaling));
-  std::string scaling = "Scaled by the number of files: " + grouped_number(files) +
-                        (files == 1 ? " file" : " files") + ", factor " +
-                        json_number(files_scaling_factor(files));
-  scaling += files > 9 ? " (files &divide; 10, to the power 1.3)" : " (9 files or fewer: none)";
-  estimate_row(out, "points_after", scaling, grouped_number(measured.points_after_scaling));
-  estimate_row(out, "points_per_hour", "Points per programming hour", "80");
-  estimate_row(out, "programming_hours", "Programming hours: the points after scaling &divide; 80",
-               programming_hours(measured.points_after_scaling));
-  out += "</tfoot>\n</table></div>\n</section>\n";
+  append_estimate_body(out, measured, place);
+  out += "</section>\n";
 }
 
 void files_section(std::string& out, const MeasuredApplication& measured, const PagePlace& place) {
@@ -167,21 +130,103 @@ void files_section(std::string& out, const MeasuredApplication& measured, const 
   out += "</section>\n";
 }
 
+// A row that was not measured because its module file could not be read:
+// any status but the ones that say the procedure has no source of its own.
+bool module_not_read(const ProcedureRecord& row) {
+  const std::int16_t status = row.procedure_status;
+  return status != kStatusScanned && status != kStatusInternalFunction &&
+         status != kStatusLabelNotFound && status != kStatusLibrary;
+}
+
+void message_group(std::string& out, const PagePlace& place, const char* title,
+                   const char* sentence, const std::string& items) {
+  out += place.heading() + title + place.heading_end() + "\n<p class=\"note\">";
+  out += sentence;
+  out += "</p>\n<ul class=\"message-group\">\n" + items + "</ul>\n";
+}
+
+void unread_modules_group(std::string& out, const MeasuredApplication& measured,
+                          const PagePlace& place) {
+  std::map<std::int16_t, std::vector<const ProcedureRecord*>> unread;  // by module number
+  for (const ProcedureRecord& row : measured.procedures)
+    if (module_not_read(row)) unread[row.module_number].push_back(&row);
+  if (unread.empty()) return;
+  std::string items;
+  for (const auto& [number, rows] : unread) {
+    const std::string* file = measured.module_file(number);
+    items += "<li><code>";
+    append_html_text(items, file == nullptr ? std::string_view() : std::string_view(*file));
+    items += "</code>: " + grouped_number(static_cast<std::int64_t>(rows.size())) +
+             (rows.size() == 1 ? " procedure" : " procedures") + " not measured (";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) items += ", ";
+      append_html_text(items, trim(rows[i]->procedure_name));
+    }
+    items += ")</li>\n";
+  }
+  message_group(out, place, "Module files that could not be opened",
+                "Their procedures are not measured: their lines, screens and reports are "
+                "missing from every figure above.",
+                items);
+}
+
 void messages_section(std::string& out, const MeasuredApplication& measured,
                       const PagePlace& place) {
   append_section_start(out, place.id("messages"), "Messages", place.level);
   if (measured.messages.empty()) {
-    out += "<p class=\"note\">No messages: every file was found and read.</p>\n";
-  } else {
-    out += "<ol class=\"messages\">\n";
-    for (const std::string& line : measured.messages) {
-      out += "<li><code>";
-      append_html_text(out, line);
-      out += "</code></li>\n";
-    }
-    out += "</ol>\n";
+    out += "<p class=\"note\">No messages: every file was found and read.</p>\n</section>\n";
+    return;
   }
-  out += "</section>\n";
+  unread_modules_group(out, measured, place);
+  constexpr std::string_view kIncludeNotFound = "include not found = ";
+  std::vector<std::pair<std::string_view, std::int64_t>> includes;  // in the order first met
+  std::string others;
+  for (const std::string& line : measured.messages) {
+    std::string_view text = line;
+    if (text.starts_with(kIncludeNotFound)) {
+      std::string_view name = trim(text.substr(kIncludeNotFound.size()));
+      auto it = std::find_if(includes.begin(), includes.end(),
+                             [&](const auto& entry) { return entry.first == name; });
+      if (it == includes.end()) {
+        includes.emplace_back(name, 1);
+      } else {
+        ++it->second;
+      }
+      continue;
+    }
+    others += "<li><code>";
+    append_html_text(others, line);
+    others += "</code></li>\n";
+  }
+  if (!includes.empty()) {
+    std::string items;
+    for (const auto& [name, times] : includes) {
+      items += "<li><code>";
+      append_html_text(items, name);
+      items += "</code>";
+      if (times > 1) items += " &middot; met " + grouped_number(times) + " times";
+      items += "</li>\n";
+    }
+    message_group(out, place, "Include files not found",
+                  "Library and template headers that were not found: their lines are not "
+                  "counted.",
+                  items);
+  }
+  if (!others.empty()) {
+    message_group(out, place, "Other messages",
+                  "Every other message of the run, such as a file that could not be read or a "
+                  "fatal stop.",
+                  others);
+  }
+  out += "<details class=\"all-messages\"><summary>Every message line of the run, in order (" +
+         grouped_number(static_cast<std::int64_t>(measured.messages.size())) +
+         ")</summary>\n<ol class=\"messages\">\n";
+  for (const std::string& line : measured.messages) {
+    out += "<li><code>";
+    append_html_text(out, line);
+    out += "</code></li>\n";
+  }
+  out += "</ol>\n</details>\n</section>\n";
 }
 
 void footer(std::string& out, const MeasuredApplication& measured) {
@@ -221,12 +266,12 @@ void append_application_sections(std::string& out, const MeasuredApplication& me
                                  const PagePlace& place, const ImportsFound* found) {
   summary_section(out, measured, place);
   estimate_section(out, measured, place);
-  if (report_section(out, place, "procedures", "Procedures", measured.completed)) {
-    append_procedures_section(out, measured, place, found);
-    out += "</section>\n";
-  }
   if (report_section(out, place, "size", "Where the size is", measured.completed)) {
     append_size_section(out, measured, place);
+    out += "</section>\n";
+  }
+  if (report_section(out, place, "procedures", "Procedures", measured.completed)) {
+    append_procedures_section(out, measured, place, found);
     out += "</section>\n";
   }
   files_section(out, measured, place);

@@ -13,10 +13,11 @@ namespace quantor {
 
 // The page, ending with a line end. Its parts, in this order: the heading
 // (with a banner first when the run did not measure the application to its
-// end), the summary, how the estimate was reached, the procedures, where the
-// size is, the files, the messages and the footer with the processing time
-// in <span id="elapsed">. When the measurement did not complete, the parts
-// made from it say so and show no figures.
+// end), the summary, how the estimate was reached, where the size is, the
+// procedures, the files, the messages grouped by what they mean and the
+// footer with the processing time in <span id="elapsed">. When the
+// measurement did not complete, the parts made from it say so and show no
+// figures.
 std::string html_report(const MeasuredApplication& measured);
 
 // The pieces of the page that a larger page (a system's) holds once per

@@ -30,9 +30,13 @@ std::string tenths_text(std::int64_t part, std::int64_t whole) {
   return sign + number_text(tenths / 10) + "." + number_text(tenths % 10);
 }
 
-// The name as a chart's label shows it: at most 24 characters.
+// The name as a chart's label shows it: at most 22 characters, a longer one
+// shortened with an ellipsis (the bar's title gives it whole). The name is
+// source text: one byte is one character.
+constexpr std::size_t kLabelCharacters = 22;
 std::string chart_label(std::string_view name) {
-  return name.size() <= 24 ? std::string(name) : std::string(name.substr(0, 22)) + "..";
+  if (name.size() <= kLabelCharacters) return html_text(name);
+  return html_text(name.substr(0, kLabelCharacters - 1)) + "&hellip;";
 }
 
 void svg_start(std::string& out, int width, int height, std::string_view title) {
@@ -61,7 +65,7 @@ std::vector<const ProcedureRecord*> largest(const MeasuredApplication& measured)
 }
 
 void largest_chart(std::string& out, const std::vector<const ProcedureRecord*>& rows) {
-  constexpr int kWidth = 640, kLabel = 180, kBars = 380, kRow = 20;
+  constexpr int kWidth = 640, kLabel = 236, kBars = 330, kRow = 20;
   std::int64_t top = rows.empty() ? 0 : std::max<std::int64_t>(rows.front()->figures.line_count, 0);
   const int height = static_cast<int>(rows.size()) * kRow + 8;
   svg_start(out, kWidth, height, "The largest procedures by lines, as horizontal bars");
@@ -70,12 +74,15 @@ void largest_chart(std::string& out, const std::vector<const ProcedureRecord*>& 
     std::int64_t length = top > 0 && lines > 0 ? lines * kBars / top : 0;
     std::string y = number_text(static_cast<std::int64_t>(i) * kRow + 4);
     std::string text_y = number_text(static_cast<std::int64_t>(i) * kRow + 18);
-    out += "<text x=\"" + number_text(kLabel - 6) + "\" y=\"" + text_y + "\" text-anchor=\"end\">";
-    append_html_text(out, chart_label(trim(rows[i]->procedure_name)));
-    out += "</text><rect class=\"bar\" x=\"" + number_text(kLabel) + "\" y=\"" + y + "\" width=\"" +
+    const std::string_view name = trim(rows[i]->procedure_name);
+    out += "<g><title>";
+    append_html_text(out, name);
+    out += ": " + grouped_number(lines) + " lines</title><text x=\"" + number_text(kLabel - 6) +
+           "\" y=\"" + text_y + "\" text-anchor=\"end\">" + chart_label(name) +
+           "</text><rect class=\"bar\" x=\"" + number_text(kLabel) + "\" y=\"" + y + "\" width=\"" +
            number_text(std::max<std::int64_t>(length, 1)) + "\" height=\"" + number_text(kRow - 5) +
            "\"></rect><text x=\"" + number_text(kLabel + std::max<std::int64_t>(length, 1) + 4) +
-           "\" y=\"" + text_y + "\">" + grouped_number(lines) + "</text>\n";
+           "\" y=\"" + text_y + "\">" + grouped_number(lines) + "</text></g>\n";
   }
   out += "</svg></figure>\n";
 }
@@ -155,28 +162,59 @@ void histogram_part(std::string& out, const MeasuredApplication& measured, const
   out += "</div>\n";
 }
 
+// The figures of a module file, as the CSV modules table gives them.
+void module_figures(SortableTable& table, const ModuleFigures& module) {
+  for (std::int64_t n :
+       {module.procedures, module.measured, std::int64_t{module.counters.line_count},
+        std::int64_t{module.counters.comment_line_count},
+        std::int64_t{module.counters.embedded_block_count},
+        std::int64_t{module.counters.routine_count}, module.screens, module.reports,
+        module.generated})
+    table.number(n);
+}
+
 void modules_part(std::string& out, const MeasuredApplication& measured, const PagePlace& place) {
   out += place.heading() + "By module file" + place.heading_end() + "\n";
   SortableTable table(out, place.id("module-table"), "Module files in module-number order",
                       {{"No."},
                        {"Module file", false},
                        {"Procedures"},
+                       {"Measured"},
                        {"Lines"},
                        {"Comment lines"},
                        {"Embedded blocks"},
+                       {"Routines"},
+                       {"Screens"},
+                       {"Reports"},
+                       {"Generated"},
                        {"Share of lines (%)"}});
   const std::int32_t all_lines = measured.procedure_totals.line_count;
+  ModuleFigures sums;
   for (const ModuleFigures& module : measured.modules) {
     table.row();
     table.number(module.module_number);
     table.text(module.module_file);
-    table.number(module.procedures);
-    table.number(module.counters.line_count);
-    table.number(module.counters.comment_line_count);
-    table.number(module.counters.embedded_block_count);
+    module_figures(table, module);
     std::string share = tenths_text(module.counters.line_count, all_lines);
     table.figure(share, share);
+    sums.procedures += module.procedures;
+    sums.measured += module.measured;
+    sums.counters.line_count += module.counters.line_count;
+    sums.counters.comment_line_count += module.counters.comment_line_count;
+    sums.counters.embedded_block_count += module.counters.embedded_block_count;
+    sums.counters.routine_count += module.counters.routine_count;
+    sums.screens += module.screens;
+    sums.reports += module.reports;
+    sums.generated += module.generated;
   }
+  table.foot();
+  table.row();
+  table.row_heading("Totals");
+  const std::int64_t count = static_cast<std::int64_t>(measured.modules.size());
+  table.text(grouped_number(count) + (count == 1 ? " module file" : " module files"));
+  module_figures(table, sums);
+  std::string share = tenths_text(sums.counters.line_count, all_lines);
+  table.figure(share, share);
   table.end();
 }
 
@@ -200,12 +238,12 @@ void append_procedures_section(std::string& out, const MeasuredApplication& meas
       "measured say why, and sort after the measured ones. Click a heading to sort by it; a "
       "second click reverses.</p>\n";
   const std::string table_id = place.id("procedure-table");
-  append_table_filter(out, table_id, "Filter by name");
-  std::vector<TableColumn> columns = {{"Name", false}};
+  append_table_filter(out, table_id, "Filter by name or module file");
+  std::vector<TableColumn> columns = {{"Name", false, true}};
   if (modern) columns.push_back({"Kind", false});
-  columns.push_back({"Module", false});
+  columns.push_back({"Module", false, true});
   for (const char* heading : {"Lines", "Comnt", "Com%", "Embed", "Files", "Incld", "Routn"})
-    columns.push_back({heading, true});
+    columns.push_back({heading, true, false, std::string_view(heading) != "Com%"});
   for (const char* heading : {"Scr", "Rpt", "Gen"})
     columns.push_back({heading, false});
   const int figure_columns = 10;

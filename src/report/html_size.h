@@ -35,8 +35,8 @@ void append_procedures_section(std::string& out, const MeasuredApplication& meas
 
 // Appends the section on where the size is: the 20 largest procedures by
 // lines, the histogram of the measured procedures' sizes, and the table of
-// the module files in module-number order, each chart with a table of its
-// numbers.
+// the module files in module-number order with the figures of the CSV
+// modules table and their totals, each chart with a table of its numbers.
 void append_size_section(std::string& out, const MeasuredApplication& measured,
                          const PagePlace& place = {});
 

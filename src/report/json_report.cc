@@ -1,6 +1,7 @@
 #include "report/json_report.h"
 
 #include "report/estimate_parts.h"
+#include "report/html_estimate.h"
 #include "report/procedure_table.h"
 #include "report/time_estimate.h"
 #include "text/json_writer.h"
@@ -128,6 +129,7 @@ void effort_breakdown(JsonWriter& json, const MeasuredApplication& measured) {
   json.key("files_scaling");
   json.begin_object();
   json.member("files", measured.file_totals.files);
+  json.member("distinct_labels", distinct_file_labels(measured));
   json.key("factor");
   json.number(files_scaling_factor(measured.file_totals.files));
   json.member("points_before", measured.points_before_scaling);

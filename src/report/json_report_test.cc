@@ -287,6 +287,7 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
     },
     "files_scaling": {
       "files": 2,
+      "distinct_labels": 2,
       "factor": 1,
       "points_before": 96,
       "points_after": 96
@@ -302,6 +303,18 @@ TEST_F(JsonReportTest, ACompletedRunCarriesTheReportsFiguresInReportOrder) {
   ]
 }
 )");
+}
+
+// A label met again, in another case or padding, is one label.
+TEST_F(JsonReportTest, TheFilesScalingCountsEachLabelOnce) {
+  measured_.completed = true;
+  for (const char* label : {"customer", "CUSTOMER  ", "ORDERS"}) {
+    FileRecord again = measured_.files.front();
+    again.file_label = fixed_text(label, 40);
+    measured_.files.push_back(again);
+  }
+  EXPECT_NE(json_report(measured_).find("\"files\": 2,\n      \"distinct_labels\": 2,\n"),
+            std::string::npos);
 }
 
 TEST_F(JsonReportTest, AStoppedRunHasNoReportButItsMessages) {

@@ -1,9 +1,13 @@
 // The report page in headless Chromium (Debian's chromium, driven by
 // playwright-core): it makes no request, sorts the procedures by Lines both
-// ways, narrows them by name, stands in the report's order without script,
-// fits a phone's width, and opens and sorts a page of 10,000 rows (the times
-// are printed, not required). Saves screenshots of the Windows-era sample's
-// page at 1280x900 and 390x800. The pages of the comparisons of
+// ways, narrows them by name or module file with the totals of the rows
+// shown, recomputes the estimate from its fields, stands in the report's
+// order without script, fits a laptop's widths (the page no wider than the
+// window, no table scrolling sideways, no cell or chart label cut, on the
+// samples and on an application of long names) and a phone's, prints to PDF
+// (A4 and Letter, every column on the paper), and opens and sorts a page of
+// 10,000 rows (the times are printed, not required). Saves screenshots of the
+// Windows-era sample's page at 1366x768, 1280x900 and 390x800. The pages of the comparisons of
 // tests/compare (comparison_page.mjs) make no request either; the sample's
 // two releases sort by a delta column both ways, narrow by change and by
 // where each procedure was measured, show the rows that are the same when
@@ -25,6 +29,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { checkComparisonPages, comparisonPairs } from './comparison_page.mjs';
+import { misfits, writeLongNames } from './fit_page.mjs';
 import { checkSystemPage, systemWords, writeSystem } from './system_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -107,6 +112,10 @@ const largeFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-large-'));
 writeLargeApplication(largeFolder, 10000);
 const largePage = writePage('large.html', largeFolder, ['--html', 'BIG']);
 fs.rmSync(largeFolder, { recursive: true, force: true });
+const longFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-long-'));
+writeLongNames(longFolder, 48);
+const longPage = writePage('long.html', longFolder, ['--html', 'LONGAPP']);
+fs.rmSync(longFolder, { recursive: true, force: true });
 const systemFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-system-'));
 writeSystem(systemFolder);
 const systemPage = writePage('system.html', systemFolder, [...systemWords, '--html']);
@@ -127,7 +136,8 @@ const context = await chromium.launchPersistentContext(profile, {
 
 // Every request but the page's own file fails the test, and is stopped.
 const requests = [];
-const allowed = new Set([ordersPage, modernPage, ...Object.values(comparePages), largePage, systemPage]
+const allowed = new Set([ordersPage, modernPage, ...Object.values(comparePages), largePage, systemPage,
+  longPage]
   .map((f) => pathToFileURL(f).href));
 context.on('request', (request) => {
   if (!allowed.has(request.url())) requests.push(request.url());
@@ -182,19 +192,102 @@ await page.click(linesButton);
 rows = await procedureRows();
 check('a second click reverses', sortedBy(rows, true) && rows[0].lines === 96, JSON.stringify(rows));
 check('the foot stays the totals row', (await page.textContent('#procedure-table tfoot th')) === 'Totals');
-await page.fill('input[data-filter="procedure-table"]', 'upd');
-rows = await procedureRows();
-const wanted = ordersDocument.procedures.map((p) => p.name.trim()).filter((n) => n.includes('UPD'));
-check('the filter narrows the rows by name',
-  JSON.stringify(rows.map((r) => r.name).sort()) === JSON.stringify(wanted.sort()),
-  JSON.stringify(rows));
-check('the filter tells how many rows it shows',
-  (await page.textContent('.controls .shown')) === `${wanted.length} of 14 rows shown`);
+// Narrowed by what a name or a module file holds, with the foot's totals
+// of the rows shown under the totals of all.
+for (const typed of ['upd', 'ordutil', 'prt']) {
+  await page.fill('input[data-filter="procedure-table"]', typed);
+  rows = await procedureRows();
+  const held = (text) => (text || '').toUpperCase().includes(typed.toUpperCase());
+  const wanted = ordersDocument.procedures.filter((p) => held(p.name) || held(p.module_file));
+  check(`the filter "${typed}" narrows the rows by name or module file`,
+    JSON.stringify(rows.map((r) => r.name).sort()) ===
+    JSON.stringify(wanted.map((p) => p.name).sort()), JSON.stringify(rows));
+  check(`the filter "${typed}" tells how many rows it shows`,
+    (await page.textContent('.controls .shown')) === `${wanted.length} of 14 rows shown`);
+  const foot = await page.$$eval('#procedure-table tfoot tr', (r) => r.map((row) => ({
+    hidden: row.hidden, cells: [...row.cells].map((c) => c.textContent) })));
+  const lines = wanted.reduce((sum, p) => sum + (p.lines || 0), 0);
+  check(`the filter "${typed}": the totals, then those of the rows shown`, foot.length === 2 &&
+    foot[0].cells[0] === 'Totals' && !foot[1].hidden &&
+    foot[1].cells[2] === lines.toLocaleString('en-US'), JSON.stringify(foot));
+}
 await page.fill('input[data-filter="procedure-table"]', '');
 check('an empty filter shows every row', (await procedureRows()).length === 14);
+check('an empty filter hides the totals of the rows shown',
+  await page.$eval('#procedure-table tfoot tr.shown-totals', (row) => row.hidden));
 
-// The Windows-era sample at a desktop's and a phone's width.
-for (const [width, height] of [[1280, 900], [390, 800]]) {
+// The estimate's fields: the report's figures, other rates and scalings,
+// and back to the report's.
+const scaling = ordersDocument.effort_breakdown.files_scaling;
+const adjusted = async () => page.$$eval('#adjusted-hours, #adjusted-days, #adjusted-cost',
+  (spans) => spans.map((s) => s.textContent));
+check('the fields start at the report\'s hours',
+  (await adjusted())[0] === String(ordersDocument.programming_hours), JSON.stringify(await adjusted()));
+await page.fill('#points-per-hour', '100');
+let figures = await adjusted();
+check('100 points an hour: the points after scaling \u00f7 100',
+  Number(figures[0]) === Math.round(scaling.points_after / 100 * 1e4) / 1e4, JSON.stringify(figures));
+await page.fill('#hours-per-day', '7');
+await page.fill('#cost-per-hour', '1000');
+figures = await adjusted();
+const hours = scaling.points_after / 100;
+check('days of 7 hours and a cost, truncated',
+  figures[1] === (Math.trunc(hours / 7 * 10) / 10).toFixed(1) &&
+  figures[2] === (Math.trunc(hours * 1000 * 100) / 100).toLocaleString('en-US',
+    { minimumFractionDigits: 2 }), JSON.stringify(figures));
+await page.selectOption('#files-scaling', 'none');
+check('no scaling: the points before it', Number((await adjusted())[0]) ===
+  Math.round(scaling.points_before / 100 * 1e4) / 1e4, JSON.stringify(await adjusted()));
+await page.click('button[data-restore]');
+figures = await adjusted();
+check('restored: the report\'s hours, days and no cost',
+  figures[0] === String(ordersDocument.programming_hours) &&
+  figures[1] === (Math.trunc(scaling.points_after * 10 / 640) / 10).toFixed(1) && figures[2] === '',
+  JSON.stringify(figures));
+
+for (const [width, height] of [[1366, 768], [1280, 900]]) {
+  await page.setViewportSize({ width, height });
+  for (const [name, file] of [['orders', ordersPage], ['modern', modernPage], ['long names', longPage]]) {
+    await page.goto(pathToFileURL(file).href);
+    const found = await misfits(page);
+    check(`${width}px, ${name}: every column in view, nothing cut`, found.pageWidth <= width &&
+      !found.scrolling.length && !found.cut.length && !found.labels.length, JSON.stringify(found));
+  }
+}
+await page.goto(pathToFileURL(longPage).href);
+const titled = await page.$$eval('#size svg g', (bars) => bars.map((g) => ({
+  label: g.querySelector('text').textContent, title: g.querySelector('title').textContent })));
+check('a long chart label is shortened with \u2026 and given whole in its title',
+  titled.some((bar) => bar.label.endsWith('\u2026')) && titled.every((bar) =>
+    bar.title.startsWith(bar.label.replace(/\u2026$/, ''))), JSON.stringify(titled.slice(0, 3)));
+
+// Printed: every column on the paper (the table no wider than its page),
+// the fields hidden; the page counts are printed.
+await page.emulateMedia({ media: 'print' });
+for (const [name, file] of [['orders', ordersPage], ['modern', modernPage]]) {
+  await page.goto(pathToFileURL(file).href);
+  for (const [paper, width] of [['A4', 703], ['Letter landscape', 965]]) {
+    await page.setViewportSize({ width, height: 900 });
+    const found = await misfits(page);
+    check(`printed on ${paper}, ${name}: every column on the paper`,
+      found.pageWidth <= width && !found.scrolling.length && !found.cut.length,
+      JSON.stringify(found));
+  }
+  check(`printed, ${name}: the fields hidden, every message line shown`,
+    !(await page.isVisible('.adjust')) &&
+    ((await page.$$('details ol li')).length === 0 || await page.isVisible('details ol li')));
+  const counts = [];
+  for (const [format, landscape] of [['A4', false], ['Letter', true]]) {
+    const pdf = await page.pdf({ format, landscape, path: path.join(out, `${name}-${format}.pdf`) });
+    counts.push(`${format}${landscape ? ' landscape' : ''}: ` +
+      `${(pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length} pages`);
+  }
+  console.log(`${name} printed to PDF: ${counts.join(', ')}`);
+}
+await page.emulateMedia({ media: 'screen' });
+
+// The Windows-era sample at a laptop's, a desktop's and a phone's width.
+for (const [width, height] of [[1366, 768], [1280, 900], [390, 800]]) {
   await page.setViewportSize({ width, height });
   await page.goto(pathToFileURL(modernPage).href);
   const layout = await page.evaluate(() => {

@@ -18,19 +18,16 @@ An extra case is a folder with `args` (the words, one per line) and `app/`
 (the working directory of the run).
 """
 
-import html.parser
 import json
+import math
 import os
 import subprocess
 import sys
 import tempfile
 
-VOID = {"meta", "br", "input", "hr", "img", "link", "wbr", "col", "area", "base", "source"}
-# Elements that load or embed something from elsewhere, and attributes that name it.
-LOADING = {"link", "img", "iframe", "object", "embed", "base", "audio", "video", "source",
-           "picture", "frame", "frameset", "applet", "form", "use", "image"}
-REFERENCE_ATTRIBUTES = {"href", "src", "srcset", "action", "formaction", "poster", "data",
-                        "background", "xlink:href", "ping", "manifest", "codebase", "cite"}
+# check_system_html.py takes the parser and the cell readers from here.
+from page_tree import Page, as_page_text, cells, number
+
 FIGURES = ["lines", "comment_lines", "comment_percentage", "embedded_blocks",
            "file_declarations", "includes", "routines"]
 MARKS = ["screen", "report", "generated"]
@@ -38,91 +35,23 @@ FILE_FIGURES = ["keys", "memos", "fields", "strings", "others", "groups"]
 PARTS = ["lines_not_generated", "listed_procedures", "screens", "reports", "includes",
          "short_embedded_blocks", "long_embedded_blocks"]
 BUCKETS = [10, 50, 100, 250, 500, 1000]
+# The sections of an application, in the page's order: the decider's first.
+SECTIONS = ["summary", "estimate", "size", "procedures", "files", "messages"]
+# The columns of the table per module file after its number and file, as the CSV modules table.
+MODULE_FIGURES = ["procedures", "measured", "lines", "comment_lines", "embedded_blocks",
+                  "routines", "screens", "reports", "generated"]
+INCLUDE_NOT_FOUND = "include not found = "
 
 
-class Node:
-    def __init__(self, tag, attrs, parent):
-        self.tag, self.attrs, self.parent, self.children = tag, dict(attrs), parent, []
-
-    def text(self):
-        return "".join(c if isinstance(c, str) else c.text() for c in self.children)
-
-    def all(self, tag=None, **attrs):
-        for child in self.children:
-            if isinstance(child, str):
-                continue
-            if (tag is None or child.tag == tag) and all(
-                    child.attrs.get(k.replace("_", "-")) == v for k, v in attrs.items()):
-                yield child
-            yield from child.all(tag, **attrs)
-
-    def first(self, tag=None, **attrs):
-        return next(self.all(tag, **attrs), None)
+def scaled(points, files):
+    """The points scaled by the number of files, truncated as the report does."""
+    return points if files <= 9 else math.trunc(points * (files / 10) ** 1.3)
 
 
-class Page(html.parser.HTMLParser):
-    def __init__(self, problems, in_page_links=False):
-        super().__init__(convert_charrefs=True)
-        self.problems = problems
-        # A system's page links to its own parts (href="#id"), and to nothing else.
-        self.in_page_links = in_page_links
-        self.ids, self.links = [], []
-        self.root = Node("#document", [], None)
-        self.open = self.root
-        self.doctype = None
-
-    def handle_decl(self, decl):
-        self.doctype = decl
-
-    def handle_starttag(self, tag, attrs):
-        for name, value in attrs:
-            if name == "id":
-                self.ids.append(value)
-            if name.startswith("on"):
-                self.problems.append(f"event-handler attribute {name} on <{tag}>")
-            if (self.in_page_links and tag == "a" and name == "href" and value
-                    and value.startswith("#")):
-                self.links.append(value[1:])
-            elif name in REFERENCE_ATTRIBUTES:
-                self.problems.append(f"reference attribute {name}={value!r} on <{tag}>")
-            if value and ("://" in value or value.startswith("//") or "url(" in value):
-                self.problems.append(f"a URL in {name}={value!r} on <{tag}>")
-        if tag in LOADING:
-            self.problems.append(f"element <{tag}> loads from elsewhere")
-        node = Node(tag, attrs, self.open)
-        self.open.children.append(node)
-        if tag not in VOID:
-            self.open = node
-
-    def handle_startendtag(self, tag, attrs):
-        self.handle_starttag(tag, attrs)
-        if tag not in VOID:
-            self.open = self.open.parent
-
-    def handle_endtag(self, tag):
-        if tag in VOID:
-            self.problems.append(f"end tag of the void element {tag}")
-        elif self.open.tag != tag:
-            self.problems.append(f"</{tag}> closes <{self.open.tag}>")
-        else:
-            self.open = self.open.parent
-
-    def handle_data(self, data):
-        self.open.children.append(data)
-
-
-def as_page_text(text):
-    """A source text as the page shows it: the controls as their pictures."""
-    return "".join(chr(0x2400 + ord(c)) if ord(c) < 0x20 and c not in "\t\n" else
-                   "\u2421" if c == "\x7f" else c for c in text)
-
-
-def number(cell):
-    return int(cell.attrs["data-value"])
-
-
-def cells(row):
-    return [c for c in row.children if not isinstance(c, str) and c.tag in ("td", "th")]
+def person_days(points):
+    """The person-days of 8 hours that the points stand for, to one decimal, truncated."""
+    tenths = points * 10 // 640
+    return f"{tenths // 10:,}.{tenths % 10}"
 
 
 class Checker:
@@ -169,6 +98,9 @@ class Checker:
         self.check("summary comment share", values.get("comment_percentage"),
                    f"{totals['comment_percentage']}%")
         self.check("summary hours", float(values["programming_hours"]), doc["programming_hours"])
+        points = doc["effort_points"]["after_scaling"]
+        self.check("summary person-days", values.get("person_days", "").split(" ")[0],
+                   person_days(points))
 
     def estimate(self, page, doc):
         breakdown = doc["effort_breakdown"]
@@ -188,6 +120,23 @@ class Checker:
         self.check("estimate points before", int(foot["points_before"]), scaling["points_before"])
         self.check("estimate points after", int(foot["points_after"]), scaling["points_after"])
         self.check("estimate hours", float(foot["programming_hours"]), doc["programming_hours"])
+        # The points that the fields recompute the hours from, by each choice of scaling.
+        box = page.root.first("div", class_="adjust controls")
+        before, labels = scaling["points_before"], scaling["distinct_labels"]
+        self.check("distinct labels", labels,
+                   len({f["label"].strip().upper() for f in doc["files"]}))
+        self.check("the fields' points", box and [int(box.attrs.get(f"data-points-{k}", "-1"))
+                                                  for k in ("rows", "labels", "none")],
+                   [scaling["points_after"], scaled(before, labels), before])
+        shown = {s.attrs["id"]: s.text() for s in page.root.all("span")
+                 if s.attrs.get("id", "").startswith("adjusted-")}
+        self.check("the adjusted figures as the report's", shown,
+                   {"adjusted-hours": foot["programming_hours"],
+                    "adjusted-days": person_days(scaling["points_after"]), "adjusted-cost": ""})
+        ids = [field.attrs.get("id") for field in (box.all() if box else [])
+               if field.tag in ("input", "select")]
+        self.check("the fields", ids, ["points-per-hour", "hours-per-day", "cost-per-hour",
+                                       "files-scaling"])
 
     def procedures(self, page, doc):
         table = page.root.first("table", id="procedure-table")
@@ -237,19 +186,25 @@ class Checker:
                    counts)
         modules = {}
         for p in doc["procedures"]:
-            m = modules.setdefault(p["module_number"], [0, 0, 0, 0])
+            m = modules.setdefault(p["module_number"], [0] * len(MODULE_FIGURES))
             m[0] += 1
             if p["status"] == 0:
-                m[1] += p["lines"]
-                m[2] += p["comment_lines"]
-                m[3] += p["embedded_blocks"]
+                m[1] += 1
+                for i, key in enumerate(["lines", "comment_lines", "embedded_blocks", "routines"]):
+                    m[2 + i] += p[key]
+                for i, key in enumerate(["screen", "report", "generated"]):
+                    m[6 + i] += int(p[key])
         table = page.root.first("table", id="module-table")
-        shown = {number(cells(r)[0]): [number(x) for x in cells(r)[2:6]]
-                 for r in table.first("tbody").all("tr")}
-        numbers = [number(cells(r)[0]) for r in table.first("tbody").all("tr")]
+        body = list(table.first("tbody").all("tr"))
+        shown = {number(cells(r)[0]): [number(x) for x in cells(r)[2:11]] for r in body}
+        numbers = [number(cells(r)[0]) for r in body]
         self.check("modules in module-number order", numbers, sorted(numbers))
+        self.check("module files", sorted(shown), sorted(modules))
         for key, figures in modules.items():
             self.check(f"module {key}", shown.get(key), figures)
+        foot = [number(x) for x in cells(table.first("tfoot").first("tr"))[2:11]]
+        self.check("module totals", foot, [sum(m[i] for m in modules.values())
+                                           for i in range(len(MODULE_FIGURES))])
 
     def files(self, page, doc):
         table = page.root.first("table", id="file-table")
@@ -266,9 +221,22 @@ class Checker:
                    [doc["file_totals"][k] for k in FILE_FIGURES])
 
     def messages(self, page, doc):
-        listed = page.root.first("ol")
+        listed = page.root.first("ol", class_="messages")
         shown = [li.text() for li in listed.all("li")] if listed is not None else []
         self.check("messages", shown, [as_page_text(m) for m in doc["messages"]])
+        self.check("every message in a <details>", listed is None or listed.parent.tag,
+                   "details" if doc["messages"] else True)
+        # The include files not found, each once with the times it was met.
+        met = {}
+        for m in doc["messages"]:
+            if m.startswith(INCLUDE_NOT_FOUND):
+                name = as_page_text(m[len(INCLUDE_NOT_FOUND):].strip(" "))
+                met[name] = met.get(name, 0) + 1
+        groups = [ul for ul in page.root.all("ul", class_="message-group")]
+        grouped = [li.text() for ul in groups for li in ul.all("li")]
+        for name, times in met.items():
+            item = name + (f" \u00b7 met {times:,} times" if times > 1 else "")
+            self.check(f"include {name} once in the groups", grouped.count(item), 1)
 
     def application(self, view, doc):
         """The sections of one application: its page's, or its part of a system's page
@@ -280,6 +248,9 @@ class Checker:
             self.check("no tables when not completed", list(view.root.all("table")), [])
             return
         self.check("banner only when the main file failed", alert, doc["exit_status"] != 0)
+        order = [node.attrs["id"] for node in view.root.all("section") if node.attrs.get("id")
+                 in SECTIONS]
+        self.check("the sections' order", order, SECTIONS)
         self.summary(view, doc)
         self.estimate(view, doc)
         self.procedures(view, doc)
