@@ -38,10 +38,23 @@ class DeclarationDepth {
     }
   }
   static bool opens_structure(const std::string& token) {
-    for (const char* keyword : {"CLASS", "INTERFACE", "GROUP", "QUEUE", "RECORD", "MAP"}) {
-      if (is_keyword(token, keyword)) return true;
+    // Each keyword begins with its first letter: most lines are passed at that.
+    switch (token.empty() ? ' ' : token[0]) {
+      case 'C':
+        return is_keyword(token, "CLASS");
+      case 'I':
+        return is_keyword(token, "INTERFACE");
+      case 'G':
+        return is_keyword(token, "GROUP");
+      case 'Q':
+        return is_keyword(token, "QUEUE");
+      case 'R':
+        return is_keyword(token, "RECORD");
+      case 'M':
+        return is_keyword(token, "MAP") || begins_with(token, "MODULE(");
+      default:
+        return false;
     }
-    return begins_with(token, "MODULE(");
   }
 
  private:

@@ -31,14 +31,15 @@ bool matters_at_top(std::string_view line) {
 
 // What an include file holds that may matter to a declarations reading:
 // where none of its lines can, it is passed over unread. A file that holds
-// an INCLUDE, an OMIT or a "|" is always read, as it may open files, skip
-// lines beyond its end or join its last line to the next; else it matters at
-// the top if a line can (see matters_at_top), and after the first header if
-// a line can open a MAP. The bytes are looked at in any letter case.
+// an INCLUDE, an OMIT, a COMPILE or a "|" is always read, as it may open
+// files, skip lines beyond its end or join its last line to the next; else it
+// matters at the top if a line can (see matters_at_top), and after the first
+// header if a line can open a MAP. The bytes are looked at in any letter case.
 struct IncludeWords {
   bool always_read = false;
   bool top_word = false;
   bool map_word = false;
+  bool equate_word = false;  // its EQUATEs are defined when it is passed over
 };
 
 IncludeWords words_of(std::string_view bytes) {
@@ -58,6 +59,10 @@ IncludeWords words_of(std::string_view bytes) {
         break;
       case 'C':
         if (holds("CLASS") || holds("CODE")) words.top_word = true;
+        if (holds("COMPILE")) words.always_read = true;
+        break;
+      case 'E':
+        if (holds("EQUATE")) words.equate_word = true;
         break;
       case 'I':
         if (holds("INCLUDE")) words.always_read = true;
@@ -136,6 +141,7 @@ ModuleEntry module_entry(Platform& platform, std::string_view line, EntryPlace p
 
 bool join_declared(DeclaredPart& whole, DeclaredPart&& next) {
   if (!whole.includes.may_be_followed_by(next.includes)) return false;
+  if (!none_defined(whole.top_equates, next.assumed_equates)) return false;
   whole.declared.insert(whole.declared.end(), std::make_move_iterator(next.declared.begin()),
                         std::make_move_iterator(next.declared.end()));
   whole.includes.add(std::move(next.includes));
@@ -143,16 +149,29 @@ bool join_declared(DeclaredPart& whole, DeclaredPart&& next) {
   return true;
 }
 
-QuietInclude QuietIncludes::of(const std::string& name, std::string_view bytes) {
+QuietInclude QuietIncludes::of(const std::string& name, const TextFile& handle) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = files_.find(name);
     if (found != files_.end()) return found->second;
   }
-  const IncludeWords words = words_of(bytes);  // outside the lock: the same for every reading
+  // Outside the lock: the same for every reading.
+  const IncludeWords words = words_of(handle.bytes());
   QuietInclude file;
   file.at_top = !words.always_read && !words.top_word;
   file.only_maps = !words.always_read && !words.map_word;
+  if ((file.at_top || file.only_maps) && words.equate_word) {
+    // Its lines as the reader delivers them.
+    auto equates = std::make_shared<EquateList>();
+    TextFile lines = handle;
+    std::string line;
+    ErrorState error;
+    while (lines.read_whole(line, error)) {
+      upper_in_place(line, line.size());
+      if (std::optional<Equate> equate = equate_of(line)) equates->push_back(std::move(*equate));
+    }
+    file.equates = std::move(equates);
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   files_.emplace(name, file);
   return file;
@@ -160,10 +179,12 @@ QuietInclude QuietIncludes::of(const std::string& name, std::string_view bytes) 
 
 DeclarationReader::DeclarationReader(ReadingState& state, QuietIncludes* quiet)
     : state_(state), reader_(state, nullptr), quiet_(quiet != nullptr ? *quiet : own_quiet_) {
-  reader_.pass_over_includes([this](const std::string& name, std::string_view bytes) {
+  reader_.pass_over_includes([this](const std::string& name, const TextFile& handle) {
     if (!at_top_ && !only_maps_) return false;
-    const QuietInclude file = quiet_.of(name, bytes);
-    return at_top_ ? file.at_top : file.only_maps;
+    const QuietInclude file = quiet_.of(name, handle);
+    const bool passed_over = at_top_ ? file.at_top : file.only_maps;
+    if (passed_over && file.equates) reader_.equates().define_all(file.equates);
+    return passed_over;
   });
 }
 
@@ -176,38 +197,78 @@ struct DeclarationReader::OpenClass {
   int level = 1;
 };
 
-FileDeclared DeclarationReader::first_map(const std::string& file) {
+FileDeclared DeclarationReader::first_map(const std::string& file, EquateTable& main_equates) {
   FileDeclared declared;
+  main_equates.clear();
   if (reader_.open(file) != kNoError) return declared;
-  while (next_normalised()) {
-    if (compare(state_.token(1), "MAP") != 0) continue;
-    int depth = 1;
-    while (next_normalised()) {
-      if (!read_map_line(depth, declared)) return declared;
+  DeclarationDepth depth;
+  std::optional<int> map_depth;  // while the first MAP is open
+  bool map_read = false;
+  bool top_read = false;  // the main file's EQUATEs are known
+  bool header_met = false;
+  while (!(map_read && top_read) && next_normalised()) {
+    const std::string& token = state_.token(1);
+    if (map_depth) {
+      if (!read_map_line(*map_depth, declared)) {
+        map_depth.reset();
+        map_read = true;
+      }
+    } else if (!map_read && compare(token, "MAP") == 0) {
+      map_depth = 1;
+    } else if (depth.value() == 0) {
+      const bool labelled = state_.reader.labelled();
+      const bool procedure_header = labelled && starts_procedure(token) &&
+                                    trim(state_.reader.label).find('.') == std::string_view::npos;
+      const bool code_line = !header_met && is_code_line(state_.reader.current_line);
+      if (labelled && starts_procedure(token)) header_met = true;
+      if (!top_read && (procedure_header || code_line)) {
+        main_equates = reader_.equates().top().table();
+        top_read = true;
+      }
+      if (procedure_header) reader_.equates().procedure_header();
     }
-    return declared;
+    depth.update(state_.reader);
   }
+  if (!top_read) main_equates = reader_.equates().top().table();
   return declared;
 }
 
-DeclaredPart DeclarationReader::module(const std::string& file, bool main, const ModulePart& part) {
+// Whether the reading of a module, after its first header, follows the
+// procedure headers as well as the MAPs: where the rest of the file, with its
+// include files, may deliver EQUATEs after a header and directives that read
+// them (or may not be looked at from the file alone).
+bool DeclarationReader::follows_headers_after(bool in_source_only) {
+  return !in_source_only || MapFinder(state_.platform).may_read_equates(reader_.rest_of_source());
+}
+
+DeclaredPart DeclarationReader::module(const std::string& file, bool main, const ModulePart& part,
+                                       std::shared_ptr<const EquateTable> main_equates) {
   DeclaredPart read;
   FileDeclared& declared = read.declared;
   if (reader_.open(file) != kNoError) return read;  // a missing module is skipped
   reader_.seek_source(part.start);
+  Equates& equates = reader_.equates();
+  equates.see_main(std::move(main_equates));
   PartStops stops(part.next_starts, part.start);
   DeclarationDepth depth;
   std::optional<int> map_depth;  // while a MAP is open
   std::optional<OpenClass> open_class;
   // A later part begins at a header after the first.
   bool header_met = part.start != 0;
-  bool code_met = false;
+  if (header_met) equates.begin_later_part();
   // After the first header only MAPs are looked for: no global class can
   // follow, and a MAP opens at any depth. When what is left of the file
-  // can open no MAP, the reading ends there.
+  // can open no MAP, the reading ends there. Where EQUATEs delivered after
+  // a header may decide a directive, every line is still followed, so that
+  // the procedure headers are known.
+  bool all_lines = header_met && follows_headers_after(true);
+  bool code_met = false;
   for (;;) {
-    stops_ = header_met && !map_depth && !open_class ? &stops : nullptr;
-    if (!next_normalised(header_met && !map_depth, !header_met && !map_depth && depth.value() == 0))
+    stops_ = header_met && !map_depth && !open_class && (!all_lines || depth.value() == 0)
+                 ? &stops
+                 : nullptr;
+    if (!next_normalised(header_met && !map_depth && !all_lines,
+                         !header_met && !map_depth && depth.value() == 0))
       break;
     const std::string& token = state_.token(1);
     const bool labelled = state_.reader.labelled();
@@ -219,11 +280,18 @@ DeclaredPart DeclarationReader::module(const std::string& file, bool main, const
     if (compare(token, "MAP") == 0) map_depth = 1;
     const int before = depth.value();
     if (before == 0) {
-      if (labelled && starts_procedure(token) && !header_met) {
-        header_met = true;
-        if (!map_depth && reader_.in_source_only() &&
-            !MapFinder(state_.platform).may_open_map(reader_.rest_of_source())) {
-          break;
+      if (labelled && starts_procedure(token)) {
+        if ((!header_met || all_lines) &&
+            trim(state_.reader.label).find('.') == std::string_view::npos) {
+          equates.procedure_header();
+        }
+        if (!header_met) {
+          header_met = true;
+          if (!map_depth && reader_.in_source_only() &&
+              !MapFinder(state_.platform).may_open_map(reader_.rest_of_source())) {
+            break;
+          }
+          all_lines = follows_headers_after(reader_.in_source_only());
         }
       }
       if (main && !header_met && is_code_line(state_.reader.current_line)) code_met = true;
@@ -243,6 +311,8 @@ DeclaredPart DeclarationReader::module(const std::string& file, bool main, const
   stops_ = nullptr;
   read.stopped_at = stops.stopped_at();
   read.includes = reader_.includes();
+  read.top_equates = std::move(equates.top());
+  read.assumed_equates = equates.assumed();
   return read;
 }
 
@@ -303,7 +373,11 @@ bool DeclarationReader::read_map_line(int& depth, FileDeclared& declared) {
     if (depth <= 1) declared.push_back(Declared{Declared::kOutsideModules, {}, false, {}});
     return depth > 0;
   }
-  if (compare(token, "!") == 0 || begins_with(token, "COMPILE(") || begins_with(token, "OMIT(")) {
+  // A directive that starts no block is delivered: no prototype either when
+  // blanks stand before its "(".
+  if (compare(token, "!") == 0 || begins_with(token, "COMPILE(") || begins_with(token, "OMIT(") ||
+      ((compare(token, "COMPILE") == 0 || compare(token, "OMIT") == 0) &&
+       begins_with(state_.token(2), "("))) {
     return true;
   }
   std::string_view name =

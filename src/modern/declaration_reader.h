@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "model/run_state.h"
+#include "modern/equates.h"
 #include "modern/modern_reader.h"
 #include "text/parts_ahead.h"
 #include "text/platform.h"
@@ -67,25 +69,35 @@ struct DeclaredPart {
   // stopped, if it did.
   std::optional<std::size_t> stopped_at;
   PartIncludes includes;  // the include files it opened
+  // The EQUATEs delivered before the first procedure header (of the first
+  // part), and the labels that a later part looked for there.
+  EquateScope top_equates;
+  std::vector<std::string> assumed_equates;
 };
 
 // Adds the reading of the part after `whole`, which began where `whole`
 // stopped, to `whole`; false (and `whole` unchanged) when the part may not
-// follow it: the include files it opened depend on those opened before.
+// follow it: the include files it opened depend on those opened before, or a
+// directive of it read a label that an EQUATE before it defines.
 bool join_declared(DeclaredPart& whole, DeclaredPart&& next);
 
 // Which lines of an include file may matter to a declarations reading: when
-// the file holds none of them, its lines are passed over unread.
+// the file holds none of them, its lines are passed over unread, and its
+// EQUATEs (a file passed over holds no directive, so it delivers every line)
+// are defined as its lines would have defined them.
 struct QuietInclude {
   bool at_top = false;     // none can matter at the top, before the first header
   bool only_maps = false;  // none can open a MAP
+  // Its EQUATE lines, in order (null: none).
+  std::shared_ptr<const EquateList> equates;
 };
 
 // The include files looked at by the declarations readings of a run, each
 // once (the readings on worker threads share them).
 class QuietIncludes {
  public:
-  QuietInclude of(const std::string& name, std::string_view bytes);
+  // `file` is the include file's handle at its top.
+  QuietInclude of(const std::string& name, const TextFile& file);
 
  private:
   std::mutex mutex_;
@@ -99,20 +111,25 @@ class DeclarationReader {
   // include files in `quiet` (null: in a set of its own).
   explicit DeclarationReader(ReadingState& state, QuietIncludes* quiet = nullptr);
 
-  // The first MAP of the main file.
-  FileDeclared first_map(const std::string& file);
+  // The first MAP of the main file, and in `main_equates` the EQUATEs that
+  // the main file delivers before its first procedure header or its main
+  // CODE line, which every other module sees.
+  FileDeclared first_map(const std::string& file, EquateTable& main_equates);
 
-  // Every MAP of a module file, and its global classes. A part after the
-  // first begins at a procedure header after the file's first, and the
-  // reading of a part stops at the start of a later one where it reaches it
-  // as that part began: on a line of the file itself, after the first header,
-  // no MAP or class open.
-  DeclaredPart module(const std::string& file, bool main, const ModulePart& part = {});
+  // Every MAP of a module file, and its global classes; a module other than
+  // the main file sees `main_equates`. A part after the first begins at a
+  // procedure header after the file's first, and the reading of a part stops
+  // at the start of a later one where it reaches it as that part began: on a
+  // line of the file itself, after the first header, no MAP or class open
+  // (and at depth 0 where the procedure headers are followed).
+  DeclaredPart module(const std::string& file, bool main, const ModulePart& part = {},
+                      std::shared_ptr<const EquateTable> main_equates = nullptr);
 
  private:
   struct OpenClass;
 
   bool next_normalised(bool only_maps = false, bool at_top = false);
+  bool follows_headers_after(bool in_source_only);
   void met_method(OpenClass& open_class, FileDeclared& declared);
   bool read_map_line(int& depth, FileDeclared& declared);
 

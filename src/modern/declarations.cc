@@ -34,7 +34,9 @@ class Declarations {
     module_by_file_.emplace(main_file, 1);
     sources_.emplace_back(1, main_file);
     DeclarationReader reader(state_, &quiet_);
-    take(reader.first_map(main_file), 1);
+    EquateTable main_equates;
+    take(reader.first_map(main_file, main_equates), 1);
+    read_.main_equates = std::make_shared<const EquateTable>(std::move(main_equates));
 
     std::unique_ptr<PartsAhead<DeclaredPart>> ahead;
     const unsigned threads = state_.options.reading_threads;
@@ -54,20 +56,26 @@ class Declarations {
         take(ahead->take(i, join_declared, [&] { return read_part(i, 0, {}); }).declared,
              sources_[i].first);
       } else {
-        take(reader.module(sources_[i].second, sources_[i].first == 1).declared, sources_[i].first);
+        const auto [number, file] = sources_[i];  // a copy: take() may add sources
+        take(reader.module(file, number == 1, {}, equates_seen_by(number)).declared, number);
       }
     }
     if (ahead) {
-      parts_.joined = ahead->joined();
-      parts_.read_again = ahead->read_again();
+      read_.joined = ahead->joined();
+      read_.read_again = ahead->read_again();
     }
     ahead.reset();
     append_main_row(state_);
   }
 
-  const PartsJoined& parts() const { return parts_; }
+  const DeclarationsRead& result() const { return read_; }
 
  private:
+  // The main file's EQUATEs, which every other module sees.
+  std::shared_ptr<const EquateTable> equates_seen_by(std::int16_t module) const {
+    return module == 1 ? nullptr : read_.main_equates;
+  }
+
   std::pair<std::int16_t, std::string> source(std::size_t index) {
     std::lock_guard<std::mutex> lock(sources_mutex_);
     return sources_[index];
@@ -98,7 +106,8 @@ class Declarations {
     DiscardingConsole console;
     ReadingState scratch(console, state_.platform);
     ModulePart bounds{part == 0 ? 0 : starts[part - 1], starts.empty() ? nullptr : &starts};
-    return DeclarationReader(scratch, &quiet_).module(file, number == 1, bounds);
+    return DeclarationReader(scratch, &quiet_)
+        .module(file, number == 1, bounds, equates_seen_by(number));
   }
 
   // The rows and modules of what source module `module_read` declares.
@@ -175,7 +184,7 @@ class Declarations {
   // workers read it while the run adds to it.
   std::vector<std::pair<std::int16_t, std::string>> sources_;
   std::mutex sources_mutex_;
-  PartsJoined parts_;
+  DeclarationsRead read_;
   QuietIncludes quiet_;  // the include files looked at, shared by the readings
   ModulePartStarts own_part_starts_;
   ModulePartStarts& part_starts_;
@@ -183,10 +192,10 @@ class Declarations {
 
 }  // namespace
 
-PartsJoined read_declarations(RunState& state, ModulePartStarts* part_starts) {
+DeclarationsRead read_declarations(RunState& state, ModulePartStarts* part_starts) {
   Declarations declarations(state, part_starts);
   declarations.read();
-  return declarations.parts();
+  return declarations.result();
 }
 
 }  // namespace quantor

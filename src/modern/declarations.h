@@ -5,10 +5,12 @@
 #define QUANTOR_MODERN_DECLARATIONS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "model/run_state.h"
+#include "modern/equates.h"
 #include "modern/modern_reader.h"
 
 namespace quantor {
@@ -25,12 +27,15 @@ namespace quantor {
 // Read ahead on worker threads, a long module is read in parts, where
 // `part_starts` says (null: in a set of its own); what comes back tells how
 // many parts were joined and how many modules were read again in one go
-// because their parts did not join.
-struct PartsJoined {
+// because their parts did not join, and the EQUATEs of the main file that
+// every other module sees (those it delivers before its first procedure
+// header or its main CODE line).
+struct DeclarationsRead {
   std::size_t joined = 0;
   std::size_t read_again = 0;
+  std::shared_ptr<const EquateTable> main_equates;
 };
-PartsJoined read_declarations(RunState& state, ModulePartStarts* part_starts = nullptr);
+DeclarationsRead read_declarations(RunState& state, ModulePartStarts* part_starts = nullptr);
 
 }  // namespace quantor
 

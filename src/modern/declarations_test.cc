@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ std::string tables_of(const RunState& state) {
 // The tables that the declarations reading of APP.CLW over `files` makes
 // with `options`, which writes nothing; `joined` tells how its parts joined.
 std::string read_tables(const Files& files, const RunSettings& options,
-                        PartsJoined* joined = nullptr) {
+                        DeclarationsRead* joined = nullptr) {
   MemoryPlatform platform;
   for (const auto& [name, text] : files)
     platform.add_file(name, testing::crlf(text));
@@ -43,7 +44,7 @@ std::string read_tables(const Files& files, const RunSettings& options,
   RunState state(console, platform);
   state.names.source_file_name = "APP.CLW";
   state.options = options;
-  PartsJoined parts = read_declarations(state);
+  DeclarationsRead parts = read_declarations(state);
   if (joined != nullptr) *joined = parts;
   EXPECT_EQ(console.text(), "");
   return tables_of(state);
@@ -52,11 +53,11 @@ std::string read_tables(const Files& files, const RunSettings& options,
 // Reads the declarations from the top, and ahead on two threads in parts of
 // 16 bytes; both must give the same tables, which come back with how the
 // parts were joined.
-std::pair<std::string, PartsJoined> read_both_ways(const Files& files) {
+std::pair<std::string, DeclarationsRead> read_both_ways(const Files& files) {
   RunSettings ahead;
   ahead.reading_threads = 2;
   ahead.reading_part_bytes = 16;
-  PartsJoined parts;
+  DeclarationsRead parts;
   const std::string tables = read_tables(files, RunSettings{});
   EXPECT_EQ(read_tables(files, ahead, &parts), tables);
   return {tables, parts};
@@ -97,6 +98,28 @@ TEST(DeclarationParts, APartThatDependsOnWhatCameBeforeIsReadAgain) {
   EXPECT_EQ(parts.read_again, 1U);
 }
 
+TEST(DeclarationParts, APartWhoseDirectiveReadsAnEquateBeforeItIsReadAgain) {
+  // TOP, defined before the first header, omits L3: P3's part, read on its
+  // own, did not know it.
+  auto [tables, parts] = read_both_ways(
+      {{"APP.CLW", kMain},
+       {"A.CLW", "  MEMBER('APP')\nTOP EQUATE(1)\n" +
+                     module_with_local_maps({"L1 PROCEDURE\n", "L2 PROCEDURE\n",
+                                             "  OMIT('**',TOP)\nL3 PROCEDURE\n**\n"})}});
+  EXPECT_EQ(tables.find("row L3"), std::string::npos);
+  EXPECT_EQ(parts.read_again, 1U);
+
+  // OWN belongs to P2's procedure: P3 does not see it, so L3 is declared,
+  // and the parts join.
+  std::tie(tables, parts) = read_both_ways(
+      {{"APP.CLW", kMain},
+       {"A.CLW", "  MEMBER('APP')\n" +
+                     module_with_local_maps({"L1 PROCEDURE\n", "L2 PROCEDURE\nOWN EQUATE(1)\n",
+                                             "  OMIT('**',OWN)\nL3 PROCEDURE\n**\n"})}});
+  EXPECT_NE(tables.find("row L3 2 0\n"), std::string::npos);
+  EXPECT_EQ(parts.read_again, 0U);
+}
+
 TEST(DeclarationParts, AModuleThatCanOpenNoMapAfterItsFirstHeaderIsReadWhole) {
   auto [tables, parts] = read_both_ways(
       {{"APP.CLW", kMain},
@@ -123,6 +146,7 @@ TEST(DeclarationIncludes, AnIncludeFilePassedOverGivesTheTablesOfEveryLineRead) 
       "Cls class,type\nM procedure\n  end\n",          // a class, in any letter case
       "  map\nL9 PROCEDURE\n  END\n",                  // a MAP at either place
       "  OMIT('**')\n",                                // an OMIT that runs past the file
+      "  COMPILE('**',UNSET)\n",                       // a COMPILE that does so too
       "  Include('U.INC')\n",                          // an include in it
       "X LONG,|\n",                                    // a line continued past the file
       "",
@@ -138,6 +162,19 @@ TEST(DeclarationIncludes, AnIncludeFilePassedOverGivesTheTablesOfEveryLineRead) 
          {"T.INC", text},
          {"U.INC", "  MAP\nL8 PROCEDURE\n  END\n"}});
   }
+}
+
+TEST(DeclarationIncludes, TheEquatesOfAnIncludeFilePassedOverDecideTheDirectivesAfterIt) {
+  const Files files = {{"APP.CLW", kMain},
+                       {"A.CLW",
+                        "  MEMBER('APP')\n  INCLUDE('T.INC')\n  OMIT('**',FLAG)\n"
+                        "  MAP\nL1 PROCEDURE\n  END\n**\nP1 PROCEDURE\n  CODE\n"},
+                       {"T.INC", "Flag EQUATE(1) ! nothing here matters at the top\n"}};
+  RunSettings plain;
+  plain.plain_lines = true;
+  const std::string tables = read_tables(files, RunSettings{});
+  EXPECT_EQ(tables, read_tables(files, plain));
+  EXPECT_EQ(tables.find("row L1"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "modern/equates.h"
 #include "modern/modern_reader.h"
 #include "text/error_state.h"
 #include "text/line_reader.h"
@@ -55,18 +56,65 @@ bool MapFinder::may_open_map(std::string_view bytes) {
   return false;
 }
 
-// Whether the INCLUDE statement at the start of `from` can bring in a MAP.
-bool MapFinder::include_may_open_map(std::string_view from) {
+std::string MapFinder::include_at(std::string_view from, bool& unknown) const {
   std::size_t line_end = from.find('\n');
   std::string_view piece = from.substr(0, line_end);
   if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
   // A line that the reader would join to the next, or whose bytes it would
   // change (a TAB), may name another file than its bytes show.
+  unknown = false;
   for (char b : piece) {
-    if (b == '|' || static_cast<unsigned char>(b) < 0x20) return true;
+    if (b == '|' || static_cast<unsigned char>(b) < 0x20) {
+      unknown = true;
+      return {};
+    }
   }
   std::string name = include_name(upper(piece));
-  return !is_blank(name) && !is_never_read(name) && file_may_open_map(name);
+  if (is_blank(name) || is_never_read(name)) return {};
+  return name;
+}
+
+// Whether the INCLUDE statement at the start of `from` can bring in a MAP.
+bool MapFinder::include_may_open_map(std::string_view from) {
+  bool unknown = false;
+  const std::string name = include_at(from, unknown);
+  return unknown || (!name.empty() && file_may_open_map(name));
+}
+
+bool MapFinder::may_read_equates(std::string_view bytes) {
+  Words words;
+  add_words(bytes, words);
+  return words.both();
+}
+
+void MapFinder::add_words(std::string_view bytes, Words& words) {
+  for (std::size_t at = bytes.find('('); at != std::string_view::npos && !words.both();
+       at = bytes.find('(', at + 1)) {
+    if (at >= 6 && equals_in_capitals(bytes.substr(at - 6, 6), "EQUATE")) words.equate = true;
+    if (directive_word_before(bytes, at)) words.directive = true;
+    if (at < 7 || !equals_in_capitals(bytes.substr(at - 7, 7), "INCLUDE")) continue;
+    bool unknown = false;
+    const std::string name = include_at(bytes.substr(at - 7), unknown);
+    if (unknown) {
+      words.equate = words.directive = true;
+    } else if (!name.empty()) {
+      const Words included = file_words(name);
+      words.equate = words.equate || included.equate;
+      words.directive = words.directive || included.directive;
+    }
+  }
+}
+
+MapFinder::Words MapFinder::file_words(const std::string& name) {
+  auto [found, added] = include_words_.emplace(name, Words{});
+  if (!added) return found->second;
+  TextFile file;
+  ErrorState error;
+  file.open(name, platform_, error);
+  Words words;
+  if (error.code == kNoError) add_words(file.bytes(), words);
+  include_words_[name] = words;
+  return words;
 }
 
 bool MapFinder::file_may_open_map(const std::string& name) {

@@ -45,7 +45,8 @@ class KeepingSink : public FileRowSink {
 
 // Adds the measuring of the part after `measured`, which began where
 // `measured` stopped, to `measured`. The include files opened and the local
-// classes declared are those of both; the rest of the ending is the later
+// classes declared are those of both, the EQUATEs before the first procedure
+// header those of the first part; the rest of the ending is the later
 // part's.
 void append_part(MeasuredPart& measured, MeasuredPart&& next) {
   const std::size_t before = measured.messages.size();
@@ -79,9 +80,11 @@ void append_part(MeasuredPart& measured, MeasuredPart&& next) {
 
 // Whether the part `next` may be joined to `measured`: nothing it met
 // depends on what came before it (the include files opened before, a local
-// class declared before for one of its methods).
-bool fits_after(const MeasuredPart& measured, const MeasuredPart& next) {
+// class declared before for one of its methods, an EQUATE before it of a
+// label that one of its directives read).
+bool fits_after(MeasuredPart& measured, const MeasuredPart& next) {
   if (!measured.ending.includes.may_be_followed_by(next.ending.includes)) return false;
+  if (!none_defined(measured.ending.top_equates, next.ending.assumed_equates)) return false;
   for (const std::string& name : next.ending.methods_without_local) {
     if (measured.ending.local_classes.count(name) != 0) return false;
   }

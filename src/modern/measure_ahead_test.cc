@@ -62,8 +62,8 @@ class MeasureAheadJoins : public ::testing::Test {
       RunState state(console, platform);
       state.weights = EffortWeights{1, 2, 7, 50, 7};
       state.names.source_file_name = "APP.CLW";
-      read_declarations(state);
-      const std::vector<ModuleJob> jobs = module_jobs(state);
+      const DeclarationsRead declarations = read_declarations(state);
+      const std::vector<ModuleJob> jobs = module_jobs(state, declarations.main_equates);
       OnceMessages once;
       std::vector<RowOutcome> outcomes;
       if (ahead == 1) {
@@ -89,10 +89,14 @@ class MeasureAheadJoins : public ::testing::Test {
       }
     }
     EXPECT_EQ(outputs[0], outputs[1]);
+    output_ = outputs[0];
     return again;
   }
 
   std::size_t joined_ = 0;
+  // The outcomes measured one by one: a line per row (status, lines,
+  // includes, generated mark) after the messages and the points.
+  std::string output_;
 };
 
 constexpr char kMain[] =
@@ -124,6 +128,27 @@ TEST_F(MeasureAheadJoins, APartThatDependsOnWhatCameBeforeIsMeasuredAgain) {
                                {"I.INC", "I1 LONG\n"}}),
             1U);
   EXPECT_EQ(joined_, 1U);  // P2's part joined, P3's did not
+}
+
+TEST_F(MeasureAheadJoins, APartWhoseDirectiveReadsAnEquateBeforeItIsMeasuredAgain) {
+  // P2's directive reads its own EQUATE: its part joins. P3's reads TOP,
+  // which the module defines before its first header: its part, read on its
+  // own, did not know it, so the module is measured again. MAINFLAG, of the
+  // main file, every part sees. P3: its header, CODE, the MAINFLAG block's
+  // terminator line, the TOP block's and the statement after it.
+  const std::string module =
+      "  MEMBER('APP')\n"
+      "TOP EQUATE(1)\n"
+      "P1 PROCEDURE\n  CODE\n  X = 1\n"
+      "P2 PROCEDURE\nOWN EQUATE(1)\n  CODE\n  OMIT('**',OWN)\n  X = 2\n**\n"
+      "P3 PROCEDURE\n  CODE\n  OMIT('**',MAINFLAG)\n  X = 3\n**\n";
+  const std::string main = std::string("MAINFLAG EQUATE(1)\n") + kMain;
+  EXPECT_EQ(measure_both_ways({{"APP.CLW", main}, {"A.CLW", module}}), 0U);
+  EXPECT_EQ(joined_, 3U);  // the parts of P1, P2 and P3
+  EXPECT_EQ(measure_both_ways({{"APP.CLW", main},
+                               {"A.CLW", module + "  OMIT('**',TOP)\n  X = 4\n**\n  Y = 4\n"}}),
+            1U);
+  EXPECT_EQ(output_, " points 0\n0 3 0 N\n0 4 0 N\n0 5 0 N\n0 1 0 N");
 }
 
 }  // namespace

@@ -21,6 +21,27 @@ namespace {
 
 constexpr char kGeneratorPhrase[] = "GENERATED FROM PROCEDURE TEMPLATE";
 
+// The banners that the older template chain writes into the routines of
+// every procedure it generates (in the templates' own spelling); such a
+// procedure carries no generator's phrase.
+constexpr std::string_view kRoutineBanners[] = {
+    "THIS ROUTINE PROVIDES A COMMON PROCEDURE EXIT POINT FOR ALL TEMPLATE",
+    "THIS ROUTINE IS CALLED TO CLOSE ANY FILES OPENED DURINT RI PROCESSING",
+};
+
+// Whether the comment line `line` holds one of the routine banners whole.
+bool holds_routine_banner(std::string_view line) {
+  // Most comments are shorter than either banner.
+  if (line.size() < kRoutineBanners[0].size() ||
+      line.find("THIS ROUTINE ") == std::string_view::npos) {
+    return false;
+  }
+  for (std::string_view banner : kRoutineBanners) {
+    if (line.find(banner) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // Whether `line` (upper case) holds a word that matters to a line outside
 // every extent at depth 0: PROCED or FUNCTI (a header, and the generator's
 // phrase), CODE, FILE, MAP, CLASS or INTERFACE.
@@ -61,21 +82,15 @@ class ModuleMeasuring : public DeclarationLines {
       return std::vector<RowOutcome>(rows_.size(), RowOutcome{code, {}});
     }
     reader_.seek_source(part_.start);
-    while (read_line()) {
-      if (line_blank_) continue;
-      if (changes_only_comment_block()) {
-        // What examine_line() does with such a line.
-        hand_over_pending();
-        if (!cuts_to_comment(state_.reader.current_line)) comment_block_generated_ = false;
-        continue;
-      }
-      normalise_line(state_, 1);
-      // Token 2 counts only where a closer may close two structures.
-      if (!state_.options.trace && depth_.value() >= 2 && is_closer(state_.token(1))) {
-        cut_line(state_.reader.current_line, state_.reader.label, state_.reader.token_list, 2);
-      }
-      if (at_next_part()) break;
-      examine_line();
+    reader_.equates().see_main(job_.main_equates);
+    if (part_.start != 0) reader_.equates().begin_later_part();
+    try {
+      read_lines();
+    } catch (const RunEnded&) {
+      // A part that ends in the fatal stop joins only where what it met
+      // allows it, as any other.
+      if (ending_ != nullptr) tell_ending();
+      throw;
     }
     if (ending_ != nullptr) tell_ending();
     std::vector<RowOutcome> outcomes;
@@ -93,6 +108,25 @@ class ModuleMeasuring : public DeclarationLines {
     return outcomes;
   }
 
+  void read_lines() {
+    while (read_line()) {
+      if (line_blank_) continue;
+      if (changes_only_comment_block()) {
+        // What examine_line() does with such a line.
+        hand_over_pending();
+        if (!cuts_to_comment(state_.reader.current_line)) comment_block_generated_ = false;
+        continue;
+      }
+      normalise_line(state_, 1);
+      // Token 2 counts only where a closer may close two structures.
+      if (!state_.options.trace && depth_.value() >= 2 && is_closer(state_.token(1))) {
+        cut_line(state_.reader.current_line, state_.reader.label, state_.reader.token_list, 2);
+      }
+      if (at_next_part()) break;
+      examine_line();
+    }
+  }
+
   // Whether the line just read (not blank) can change nothing but whether the
   // comment block above the next header holds the generator's phrase: it
   // stands outside every extent at depth 0 and holds none of the words that
@@ -105,14 +139,35 @@ class ModuleMeasuring : public DeclarationLines {
     return !holds_words_outside_extents(line_text_);
   }
 
-  // The FILE analyser's lines: they belong to the current extent.
+  // The FILE analyser's lines: they belong to the current extent, and leave
+  // the depth as it is. A procedure header among them starts no extent; the
+  // EQUATEs of its procedure begin there all the same, as at any header at
+  // depth 0.
   bool next(ReadingState&) override { return read_line(); }
   void count(ReadingState&) override {
-    if (owners_.owner()) count_line(RuleSet::kModern, state_.reader, owned().figures);
+    if (depth_.value() == 0 && is_procedure_header()) reader_.equates().procedure_header();
+    if (!owners_.owner()) return;
+    count_line(RuleSet::kModern, state_.reader, owned().figures);
+    note_routine_banner();
   }
 
  private:
   RowTally& owned() { return rows_[*owners_.owner()]; }
+
+  // Whether the normalised line is a procedure header where it stands at
+  // depth 0 (a method header has a "." in its label).
+  bool is_procedure_header() const {
+    return state_.reader.labelled() && starts_procedure(state_.token(1)) &&
+           trim(state_.reader.label).find('.') == std::string_view::npos;
+  }
+
+  // A comment line of an owned extent that holds a routine banner marks its
+  // row generated.
+  void note_routine_banner() {
+    if (holds_routine_banner(line_text_) && compare(state_.token(1), "!") == 0) {
+      owned().generated = true;
+    }
+  }
 
   // Whether the line just delivered starts a later part, read as that part
   // reads it: a procedure header of the source file itself at that part's
@@ -136,6 +191,8 @@ class ModuleMeasuring : public DeclarationLines {
       e.local_classes.insert(std::move(name));
     e.methods_without_local = owners_.methods_without_local();
     if (owners_.first_owner()) e.first_owner = job_.rows[*owners_.first_owner()].position;
+    e.top_equates = std::move(reader_.equates().top());
+    e.assumed_equates = reader_.equates().assumed();
   }
 
   // Reads the next line and gives the include files it opened and the
@@ -182,6 +239,7 @@ class ModuleMeasuring : public DeclarationLines {
       owners_.local_class(label);
     }
     if (owners_.owner()) {
+      if (comment) note_routine_banner();
       CountedStatement counted = count_statement(RuleSet::kModern, state_.reader, state_.weights,
                                                  owned().figures, block_lines_);
       add_block_effort(state_.effort_points, state_.effort_parts, counted);
@@ -198,6 +256,7 @@ class ModuleMeasuring : public DeclarationLines {
     const bool code_line =
         !header && owners_.wants_code_line() && is_code_line(state_.reader.current_line);
     if (!owners_.starts_extent(label, header, code_line)) return false;
+    if (header && label.find('.') == std::string::npos) reader_.equates().procedure_header();
     block_lines_ = 0;
     hand_over_pending();
     if (owners_.owner()) {
@@ -255,7 +314,8 @@ void FilesTableSink::file_row(const ReadingState&, const FileRecord& row) {
   add_file_row(state_);
 }
 
-std::vector<ModuleJob> module_jobs(const RunState& state) {
+std::vector<ModuleJob> module_jobs(const RunState& state,
+                                   std::shared_ptr<const EquateTable> main_equates) {
   std::vector<ModuleJob> jobs;
   std::unordered_map<std::int16_t, std::size_t> by_module;
   const std::vector<ProcedureRecord>& rows = state.procedures.rows();
@@ -265,8 +325,10 @@ std::vector<ModuleJob> module_jobs(const RunState& state) {
     auto [found, added] = by_module.emplace(row.module_number, jobs.size());
     if (added) {
       const ModuleRecord* module = state.modules.find_by_module_number(row.module_number);
-      jobs.push_back(
-          ModuleJob{row.module_number, module ? module->module_file : std::string(), {}});
+      jobs.push_back(ModuleJob{row.module_number,
+                               module ? module->module_file : std::string(),
+                               {},
+                               row.module_number == 1 ? nullptr : main_equates});
     }
     jobs[found->second].rows.push_back(
         ModuleJob::Row{i + 1, std::string(trim(row.procedure_name)), row.kind});

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "model/run_state.h"
+#include "modern/equates.h"
 #include "modern/modern_reader.h"
 
 namespace quantor {
@@ -29,11 +31,15 @@ struct ModuleJob {
   std::int16_t module_number = 0;
   std::string file;  // the module file
   std::vector<Row> rows;
+  // The main file's EQUATEs, which a module other than the main file sees.
+  std::shared_ptr<const EquateTable> main_equates;
 };
 
 // The jobs of a run after its declarations reading: one per module with a
-// status-0 row, in the order of the first such row. Reads the tables only.
-std::vector<ModuleJob> module_jobs(const RunState& state);
+// status-0 row, in the order of the first such row; every module but the
+// main file sees `main_equates`. Reads the tables only.
+std::vector<ModuleJob> module_jobs(const RunState& state,
+                                   std::shared_ptr<const EquateTable> main_equates = nullptr);
 
 // Where a reading hands each labelled FILE declaration it read, as `row`,
 // with the state of the reading that read it.
@@ -65,6 +71,10 @@ struct PartEnding {
   std::unordered_set<std::string> local_classes;   // names of the local classes declared
   std::vector<std::string> methods_without_local;  // classes of methods no local class owned
   std::optional<std::size_t> first_owner;  // the row position of the first extent, if it has one
+  // The EQUATEs delivered before the first procedure header (of the first
+  // part), and the labels that a later part looked for there.
+  EquateScope top_equates;
+  std::vector<std::string> assumed_equates;
 };
 
 // Reads the module file of `job` once from its top to its end and returns

@@ -14,7 +14,9 @@ namespace quantor {
 
 namespace {
 
-constexpr std::size_t kTerminatorWidth = 40;
+// The longest text that the joining of a continued line carries from one
+// piece to the next: each step cuts it there before the next piece is added.
+constexpr std::size_t kJoinedWidth = 254;
 
 }  // namespace
 
@@ -59,6 +61,8 @@ std::int16_t ModernReader::open(const std::string& name) {
   opened_.clear();
   once_opened_.clear();
   includes_in_reading_ = 0;
+  equates_.reset();
+  source_at_ctrl_z_ = false;
   TextFile source;
   source.open(name, state_.platform, state_.error);
   if (state_.error.code != kNoError) return state_.error.code;
@@ -76,6 +80,10 @@ bool ModernReader::read_physical_line(std::string& line) {
       last_read_position_ = position;
       return true;
     }
+    if (files_.size() == 1) {
+      const std::string_view bytes = files_.back().bytes();
+      source_at_ctrl_z_ = position < bytes.size() && bytes[position] == '\x1A';
+    }
     files_.back().close(read_error_);  // an include file ends: its includer goes on
     files_.pop_back();
   }
@@ -88,17 +96,21 @@ void ModernReader::write_line_message(std::string_view first, std::string_view l
 
 // Joins the lines that continue `line`: each piece up to its "|", the first
 // with its indentation, the others left-justified after one blank, the last
-// line taken whole. False when the input ends inside (a declarations reader
-// then ends its reading).
+// line taken whole. The text carried from piece to piece is cut to 254
+// characters at every step, so a line joined past them is delivered with the
+// blank before its last piece as its 255th character. False when the input
+// ends inside (a declarations reader then ends its reading; a measuring one
+// writes the line read last, which a read that met a Ctrl-Z left blank).
 bool ModernReader::join_continued(std::string& line) {
   std::size_t bar = continuation_bar(line);
   if (bar == std::string::npos) return true;
-  std::string joined = line.substr(0, bar);
+  std::string joined = line.substr(0, std::min(bar, kJoinedWidth));
   std::string next;
   for (;;) {
     if (!read_physical_line(next)) {
       if (measuring()) {
-        write_line_message("unexpected error", line);
+        write_line_message("unexpected error",
+                           source_at_ctrl_z_ ? std::string_view() : std::string_view(line));
         fatal_stop(state_);
       }
       return false;
@@ -112,6 +124,7 @@ bool ModernReader::join_continued(std::string& line) {
       line = std::move(joined);
       return true;
     }
+    if (joined.size() > kJoinedWidth) joined.resize(kJoinedWidth);
   }
 }
 
@@ -166,24 +179,16 @@ void ModernReader::follow_include(const std::string& line, std::size_t file, std
     raise_effort(state_.effort_points, state_.effort_parts.includes, state_.weights.include_weight);
   }
   // Every line goes through the reader when lines are read plainly.
-  if (pass_over_ && !state_.options.plain_lines && pass_over_(name, include.bytes())) return;
+  if (pass_over_ && !state_.options.plain_lines && pass_over_(name, include)) return;
   file_names_.resize(files_.size());
   file_names_.push_back(name);
   files_.push_back(std::move(include));
 }
 
-// Skips the block opened by the OMIT( at `omit` of `line` up to the line that
-// holds its terminator, which becomes `line`. False when the input ends first.
-bool ModernReader::skip_omitted_block(std::string& line, std::size_t omit) {
-  std::size_t start = omit + 6;  // after "OMIT('"
-  std::string terminator;
-  if (start < line.size()) {
-    std::size_t quote = line.find('\'', start);
-    std::string_view text = quote == std::string::npos
-                                ? std::string_view(line).substr(start)
-                                : std::string_view(line).substr(start, quote - start);
-    terminator = std::string(trim(text.substr(0, kTerminatorWidth)));
-  }
+// Skips the block that a directive with `terminator` starts up to the line
+// that holds the terminator, which becomes `line`. False when the input ends
+// first.
+bool ModernReader::skip_omitted_block(std::string& line, const std::string& terminator) {
   std::string skipped;
   for (;;) {
     if (!read_physical_line(skipped) || !join_continued(skipped)) return false;
@@ -220,34 +225,59 @@ void ModernReader::put_in_current_line(std::string_view text, bool upper_case_it
 
 namespace {
 
-// Whether a line's bytes, in any letter case, may make it an INCLUDE
-// statement (it begins with "INCLUDE(" after its blanks) or open an OMIT
-// block (it holds "OMIT(" anywhere): each needs a "(".
-bool may_include_or_omit(std::string_view text) {
+// What a line's bytes, in any letter case, may make it: an INCLUDE
+// statement (it begins with "INCLUDE(" after its blanks), a directive (OMIT
+// or COMPILE, then "(" after any blanks) or an EQUATE line ("EQUATE(" after
+// a label in column 1). Each needs a "(".
+struct LineWords {
+  bool needs_rules = false;  // an INCLUDE or a directive
+  bool equate = false;
+};
+
+LineWords words_of_line(std::string_view text) {
+  LineWords words;
   const char* data = text.data();
+  const bool labelled = !text.empty() && text[0] != ' ';
   for (const void* found = std::memchr(data, '(', text.size()); found != nullptr;) {
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-    if (at >= 4 && equals_in_capitals(text.substr(at - 4, 4), "OMIT")) return true;
+    // The byte before the "(" tells which of the words may end there: most
+    // end in none of their last letters.
+    const char before = at == 0 ? '\0' : static_cast<char>(data[at - 1] | 0x20);
+    if (labelled && before == 'e' && letters_before(text, at, "equate")) {
+      words.equate = true;  // and so no directive ends there
+    } else if ((before == ' ' || before == 't' || before == 'e') &&
+               directive_word_before(text, at)) {
+      words.needs_rules = true;
+      return words;
+    }
     found = std::memchr(data + at + 1, '(', text.size() - at - 1);
   }
   std::string_view from_first = skip_white_space(text);
-  return from_first.size() >= 8 && from_first[7] == '(' &&
-         equals_in_capitals(from_first.substr(0, 7), "INCLUDE");
+  words.needs_rules = from_first.size() >= 8 && from_first[7] == '(' &&
+                      equals_in_capitals(from_first.substr(0, 7), "INCLUDE");
+  return words;
 }
 
 }  // namespace
 
+// Keeps the delivered line when it may be an EQUATE line: a label in column
+// 1 and "EQUATE(" (its EQUATE is taken when a directive looks for it).
+void ModernReader::keep_equate_line(std::string_view line) {
+  if (line.empty() || line[0] == ' ' || line.find("EQUATE(") == std::string_view::npos) return;
+  equates_.define(std::string(line));
+}
+
 // Most lines need none of the reader's rules: a line without a control byte
-// that holds no "|" (so it continues nothing) and can be no INCLUDE and open
-// no OMIT block is delivered as it stands.
+// that holds no "|" (so it continues nothing) and can be no INCLUDE and no
+// directive is delivered as it stands.
 bool ModernReader::next_plain_line(bool fill) {
   TextFile& file = files_.back();
   TextFile::PlainLine plain;
   if (!file.peek_plain_line(plain)) return false;
   const std::string_view text = plain.text;
-  if (std::memchr(text.data(), '|', text.size()) != nullptr || may_include_or_omit(text)) {
-    return false;
-  }
+  if (std::memchr(text.data(), '|', text.size()) != nullptr) return false;
+  const LineWords words = words_of_line(text);
+  if (words.needs_rules) return false;
   ++physical_reads_;
   last_read_file_ = files_.size() - 1;
   last_read_position_ = file.position();
@@ -257,12 +287,13 @@ bool ModernReader::next_plain_line(bool fill) {
     // The whole line fits the current line: it is upper-cased straight into it.
     put_in_current_line(text, true);
     line_in_record_ = true;
-    return true;
+  } else {
+    line_.resize(text.size());
+    upper_copy(text, line_.data());
+    line_in_record_ = false;
+    if (fill) fill_current_line();
   }
-  line_.resize(text.size());
-  upper_copy(text, line_.data());
-  line_in_record_ = false;
-  if (fill) fill_current_line();
+  if (words.equate) equates_.define(file.shared_bytes(), last_read_position_, file.position());
   return true;
 }
 
@@ -283,12 +314,17 @@ bool ModernReader::next_line(bool fill) {
       follow_include(line, file, position);
       continue;  // the next line is examined like any other
     }
-    std::size_t omit = find_in_code(line, "OMIT(");
-    if (omit != std::string::npos && !skip_omitted_block(line, omit)) return false;
+    if (std::optional<Directive> directive = find_directive(line)) {
+      const Condition condition =
+          directive->expression ? equates_.evaluate(*directive->expression) : Condition::kUnknown;
+      if (starts_block(*directive, condition) && !skip_omitted_block(line, directive->terminator))
+        return false;
+    }
     delivered_as_read_ = from_source && physical_reads_ == 1 && files_.size() == 1;
     line_.swap(line);
     line_in_record_ = false;
     if (fill) fill_current_line();
+    keep_equate_line(line_);
     return true;
   }
 }
@@ -337,14 +373,16 @@ std::vector<std::size_t> module_part_starts(std::string_view bytes, std::size_t 
   return find_part_starts(bytes, part_bytes, [&](std::size_t, std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // A procedure header in column 1 that the reader delivers as it stands:
-    // no control byte, no quote, bar, comment or OMIT to look further at.
+    // no control byte, no quote, bar, comment or directive to look further at.
     if (line.empty() || line[0] == ' ' || line[0] == '!' ||
         line.find_first_of("'|!\t\x1A") != std::string_view::npos) {
       return false;
     }
     std::string upper_line = upper(line);
-    if (begins_with(upper_line, "INCLUDE(") || upper_line.find("OMIT(") != std::string::npos) {
-      return false;
+    if (begins_with(upper_line, "INCLUDE(")) return false;
+    for (std::size_t paren = upper_line.find('('); paren != std::string::npos;
+         paren = upper_line.find('(', paren + 1)) {
+      if (directive_word_before(upper_line, paren)) return false;
     }
     cut_line(fixed_text(upper_line.substr(0, kModernLineWidth), kRecordSize), label, tokens, 1);
     return starts_procedure(tokens[0]) && trim(label).find('.') == std::string_view::npos;

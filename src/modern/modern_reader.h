@@ -1,8 +1,9 @@
 // The line reader of Windows-era sources: one logical line per call, read
 // whole, upper-cased, with continued lines joined (a "|" outside literals and
 // comments), INCLUDE statements followed (nested up to 8 files deep, ",ONCE"
-// honoured) and OMIT blocks skipped. A reading is one source file with its
-// include files, from its top to its end.
+// honoured) and the blocks that OMIT and COMPILE directives start skipped, as
+// their conditions and the EQUATEs delivered so far decide. A reading is one
+// source file with its include files, from its top to its end.
 #ifndef QUANTOR_MODERN_MODERN_READER_H_
 #define QUANTOR_MODERN_MODERN_READER_H_
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "model/run_state.h"
+#include "modern/equates.h"
 #include "text/error_state.h"
 #include "text/line_reader.h"
 
@@ -108,20 +110,27 @@ class ModernReader {
   // meets it; a declarations reader (`once` null) writes and adds nothing.
   ModernReader(ReadingState& state, OnceMessages* once);
 
-  // Asked of each include file just opened, with its name and bytes: true
-  // when none of its lines can matter to the caller, which then never sees
-  // them; the file counts as opened and read. Null: every file is read.
-  using PassOver = std::function<bool(const std::string& name, std::string_view bytes)>;
+  // Asked of each include file just opened, with its name and handle (at its
+  // top): true when none of its lines can matter to the caller, which then
+  // never sees them; the file counts as opened and read (the caller defines
+  // its EQUATEs). Null: every file is read.
+  using PassOver = std::function<bool(const std::string& name, const TextFile& file)>;
   void pass_over_includes(PassOver pass_over) { pass_over_ = std::move(pass_over); }
 
-  // Opens `name` as the source file of a new reading (no include file open).
-  // Returns 0 or the error code of the failed open (also in the error state).
+  // Opens `name` as the source file of a new reading (no include file open,
+  // no EQUATE delivered). Returns 0 or the error code of the failed open
+  // (also in the error state).
   std::int16_t open(const std::string& name);
+
+  // The EQUATEs of the reading, which decide its directives. The caller
+  // gives it the main file's and tells it of each procedure header delivered.
+  Equates& equates() { return equates_; }
 
   // Delivers the next logical line: the whole line in line(), its first 255
   // characters in the reader's current line (blank padded). False at the end
   // of the input: no line was delivered. A measuring reader ends the run with
-  // the fatal stop when the input ends inside a continued line.
+  // the fatal stop when the input ends inside a continued line. Every EQUATE
+  // line delivered is defined.
   // Changes reader.current_line, names.include_file_name, error, and, when
   // measuring, effort_points and messages. With `fill` false the current line
   // is left as it is, for a caller that looks at line() first.
@@ -172,9 +181,10 @@ class ModernReader {
   void follow_include(const std::string& line, std::size_t file, std::size_t position);
   bool is_open(const std::string& name) const;
   void write_once(std::string key, std::string_view first, std::string_view second);
-  bool skip_omitted_block(std::string& line, std::size_t omit);
+  bool skip_omitted_block(std::string& line, const std::string& terminator);
   void write_line_message(std::string_view first, std::string_view line);
   void put_in_current_line(std::string_view text, bool upper_case_it);
+  void keep_equate_line(std::string_view line);
 
   ReadingState& state_;
   OnceMessages* once_;
@@ -197,6 +207,10 @@ class ModernReader {
   std::size_t line_start_ = 0;
   int physical_reads_ = 0;  // in the call under way
   std::vector<std::string> once_opened_;
+  Equates equates_;
+  // The last read of the source file failed at a Ctrl-Z, which leaves the
+  // line it reads into all blanks.
+  bool source_at_ctrl_z_ = false;
 };
 
 }  // namespace quantor

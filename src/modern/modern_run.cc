@@ -19,9 +19,9 @@ bool ModernRun::read_declarations(RunState& state) {
   const bool opened = state.error.code == kNoError;
   if (opened) main_file.close(state.error);
 
-  quantor::read_declarations(state, &part_starts_);
+  const DeclarationsRead declarations = quantor::read_declarations(state, &part_starts_);
 
-  jobs_ = module_jobs(state);
+  jobs_ = module_jobs(state, declarations.main_equates);
   for (std::size_t i = 0; i < jobs_.size(); ++i)
     job_of_module_.emplace(jobs_[i].module_number, i);
   if (!state.reads_modules_plainly() && state.options.reading_threads >= 2) {

@@ -72,6 +72,9 @@ class TextFile {
   void seek(std::size_t position) { position_ = position; }
   // The file's bytes; empty when the handle is closed.
   std::string_view bytes() const { return open_ ? std::string_view(*data_) : std::string_view(); }
+  // The same bytes, shared, for a reader that keeps views of them after the
+  // handle is closed; null when the handle is closed.
+  const std::shared_ptr<const std::string>& shared_bytes() const { return data_; }
 
  private:
   bool open_ = false;
