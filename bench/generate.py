@@ -130,8 +130,8 @@ def modern_procedure(rng, name, lines):
 def imports(args, modern):
     """The MAP blocks of the procedures that the application imports."""
     lines = []
-    for spec in args.imports.split(",") if args.imports else []:
-        other, count = spec.split(":")
+    for block in args.imports.split(",") if args.imports else []:
+        other, count = block.split(":")
         lines.append(f"    MODULE('{other}.DLL')" if modern else f"    MODULE('%{other}.DLL')")
         for i in range(int(count)):
             lines.append(f"{other}P{i:06d}  PROCEDURE" if modern
