@@ -5,6 +5,7 @@
 #define QUANTOR_MODEL_MEASURED_APPLICATION_H_
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,21 @@ struct ModuleFigures {
   std::int64_t screens = 0;
   std::int64_t reports = 0;
   std::int64_t generated = 0;  // rows with the generated mark
+
+  // Its figures after the module file, in the order of the modules table:
+  // procedures, measured, lines, comment lines, embedded blocks, routines,
+  // screens, reports and generated.
+  std::array<std::int64_t, 9> table_figures() const {
+    return {procedures,
+            measured,
+            counters.line_count,
+            counters.comment_line_count,
+            counters.embedded_block_count,
+            counters.routine_count,
+            screens,
+            reports,
+            generated};
+  }
 };
 
 // The entry of module number `number` among `modules`, which stand in

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <vector>
+#include "measurement_fixture.h"
 
 namespace quantor {
 namespace {
@@ -32,17 +33,8 @@ MeasuredApplication application(const std::string& name, const std::vector<Row>&
     record.procedure_name = row.name;
     record.procedure_status = row.status;
     record.kind = row.kind;
-    auto module =
-        std::find_if(measured.modules.begin(), measured.modules.end(),
-                     [&](const ModuleFigures& m) { return m.module_file == row.module_file; });
-    if (module == measured.modules.end()) {
-      ModuleFigures figures;
-      figures.module_number = static_cast<std::int16_t>(measured.modules.size() + 1);
-      figures.module_file = row.module_file;
-      measured.modules.push_back(figures);
-      module = measured.modules.end() - 1;
-    }
-    record.module_number = module->module_number;
+    ModuleFigures& module = testing::module_of(measured, row.module_file);
+    record.module_number = module.module_number;
     measured.procedures.push_back(record);
   }
   return measured;

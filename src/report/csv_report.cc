@@ -137,12 +137,7 @@ void module_rows(std::string& out, const MeasuredApplication& measured) {
     line.text(measured.application_name);
     line.number(module.module_number);
     line.text(module.module_file);
-    for (std::int64_t n :
-         {module.procedures, module.measured, std::int64_t{module.counters.line_count},
-          std::int64_t{module.counters.comment_line_count},
-          std::int64_t{module.counters.embedded_block_count},
-          std::int64_t{module.counters.routine_count}, module.screens, module.reports,
-          module.generated})
+    for (std::int64_t n : module.table_figures())
       line.number(n);
   }
 }

@@ -164,12 +164,7 @@ void histogram_part(std::string& out, const MeasuredApplication& measured, const
 
 // The figures of a module file, as the CSV modules table gives them.
 void module_figures(SortableTable& table, const ModuleFigures& module) {
-  for (std::int64_t n :
-       {module.procedures, module.measured, std::int64_t{module.counters.line_count},
-        std::int64_t{module.counters.comment_line_count},
-        std::int64_t{module.counters.embedded_block_count},
-        std::int64_t{module.counters.routine_count}, module.screens, module.reports,
-        module.generated})
+  for (std::int64_t n : module.table_figures())
     table.number(n);
 }
 

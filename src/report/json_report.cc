@@ -43,12 +43,7 @@ void procedure_row(JsonWriter& json, const ProcedureRecord& row,
   json.string(kind_text(row.kind));
   json.member("module_number", row.module_number);
   json.key("module_file");
-  const std::string* module_file = measured.module_file(row.module_number);
-  if (module_file == nullptr) {
-    json.null();
-  } else {
-    json.string(*module_file);
-  }
+  json.string_or_null(measured.module_file(row.module_number));
   json.member("status", row.procedure_status);
   const bool measured_row = row.procedure_status == kStatusScanned;
   json.key("status_text");
@@ -139,11 +134,7 @@ void effort_breakdown(JsonWriter& json, const MeasuredApplication& measured) {
 }
 
 void optional_text(JsonWriter& json, const std::optional<std::string>& text) {
-  if (text) {
-    json.string(*text);
-  } else {
-    json.null();
-  }
+  json.string_or_null(text ? &*text : nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "measurement_fixture.h"
 #include "model/system_resolution.h"
 #include "report/html_report.h"
 
@@ -53,19 +54,10 @@ MeasuredApplication application(const std::string& name, const std::vector<Row>&
     for (char* mark :
          {&record.figures.screen_mark, &record.figures.report_mark, &record.figures.generated_mark})
       *mark = 'N';
-    auto module =
-        std::find_if(measured.modules.begin(), measured.modules.end(),
-                     [&](const ModuleFigures& m) { return m.module_file == row.module_file; });
-    if (module == measured.modules.end()) {
-      ModuleFigures figures;
-      figures.module_number = static_cast<std::int16_t>(measured.modules.size() + 1);
-      figures.module_file = row.module_file;
-      measured.modules.push_back(figures);
-      module = measured.modules.end() - 1;
-    }
-    record.module_number = module->module_number;
-    ++module->procedures;
-    if (row.status == kStatusScanned) module->counters.line_count += row.lines;
+    ModuleFigures& module = testing::module_of(measured, row.module_file);
+    record.module_number = module.module_number;
+    ++module.procedures;
+    if (row.status == kStatusScanned) module.counters.line_count += row.lines;
     measured.procedure_totals.line_count += row.status == kStatusScanned ? row.lines : 0;
     measured.procedures.push_back(record);
   }

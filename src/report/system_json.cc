@@ -15,11 +15,7 @@ void summary_entry(JsonWriter& json, const SystemApplication& app) {
   json.key("name");
   json.string(app.name());
   json.key("main_file");
-  if (measured.application) {
-    json.string(*measured.application);
-  } else {
-    json.null();
-  }
+  json.string_or_null(measured.application ? &*measured.application : nullptr);
   json.key("completed");
   json.boolean(completed);
   json.member("exit_status", measured.exit_status);
@@ -69,11 +65,7 @@ void system_file(JsonWriter& json, const MeasuredSystem& system, const SystemFil
   json.key("label");
   json.string(file.label);
   json.key("owner");
-  if (file.owner) {
-    json.string(system.name(*file.owner));
-  } else {
-    json.null();
-  }
+  json.string_or_null(file.owner ? &system.name(*file.owner) : nullptr);
   json.key("declared_in");
   json.begin_array();
   for (const SystemFile::Declaration& declaration : file.declared_in) {

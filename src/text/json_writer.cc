@@ -125,6 +125,14 @@ void JsonWriter::string(std::string_view bytes, TextBytes encoding) {
   out_ += encoding == TextBytes::kUtf8 ? json_utf8_string(bytes) : json_string(bytes);
 }
 
+void JsonWriter::string_or_null(const std::string* bytes) {
+  if (bytes == nullptr) {
+    null();
+  } else {
+    string(*bytes);
+  }
+}
+
 void JsonWriter::number_text(std::string_view json_number) {
   before_value();
   out_ += json_number;

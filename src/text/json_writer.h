@@ -53,6 +53,8 @@ class JsonWriter {
   void member(std::string_view name, std::int64_t value);
 
   void string(std::string_view bytes, TextBytes encoding = TextBytes::kLatin1);
+  // The string `*bytes` (Latin-1), or null when there is none.
+  void string_or_null(const std::string* bytes);
   void number(std::int64_t value);
   void number(double value);
   // A number as a JSON document wrote it (for example "1.50"), kept as it is.
