@@ -113,37 +113,53 @@ constexpr bool kAddressSanitizer =
 #endif
 #endif  // _WIN32
 
-TEST(Memory, ALackOfMemoryIsAFatalStopOrAFileErrorNeverAnAbort) {
+TEST(Memory, ALongLineIsReadWithoutACopyAndALackOfMemoryIsAFatalStop) {
 #ifdef _WIN32
   GTEST_SKIP() << "limits a child's address space (setrlimit)";
 #else
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
-  // A main file of one line of 400 MB (a sparse file: NUL bytes, no line
-  // end), read with 700 MB of address space: the file fits, but not much
-  // more. Each rule set must end in a status of its own, the banner
-  // written, never in an abort.
-  std::string dir = make_temp_directory();
-  for (const char* name : {"/MYAPP.CLA", "/MYAPP.CLW"}) {
-    write_file(dir + name, crlf("  PROGRAM\n  MAP\n  END\n  CODE\n"));
-    fs::resize_file(dir + name, fs::file_size(dir + name) + (std::uintmax_t{400} << 20));
-  }
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"MYAPP"}, std::vector<std::string>{"--modern", "MYAPP"},
-        std::vector<std::string>{"--modern", "--json", "MYAPP"}}) {
-    Process run = spawn(words, dir, Output::kPipe, "", 700);
-    EXPECT_EQ(run.signal, 0) << words[0] << ": " << run.err;
-    EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 2 || run.exit_status == 6)
-        << words[0] << ": " << run.exit_status << " " << run.err;
-    if (words.size() == 3) {
-      EXPECT_EQ(run.out.rfind("{", 0), 0u) << words[0];
+  // A main file whose last line is 400 MB long (a sparse file: NUL bytes, no
+  // line end), read with 700 MB of address space: the file fits, but not a
+  // copy of its line beside it. A line as it stands is read without a copy,
+  // so every rule set completes. A line that begins with a TAB is expanded
+  // in a copy by the Windows-era rules, which runs out of memory: the fatal
+  // stop, the banner written, never an abort.
+  struct Case {
+    std::string last_line_start;
+    std::vector<std::string> words;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"", {"MYAPP"}, 0},
+      {"", {"--modern", "MYAPP"}, 0},
+      {"", {"--modern", "--json", "MYAPP"}, 0},
+      {"\t", {"MYAPP"}, 0},
+      {"\t", {"--modern", "MYAPP"}, 6},
+      {"\t", {"--modern", "--json", "MYAPP"}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words) +
+                 (c.last_line_start.empty() ? "" : " with TAB"));
+    std::string dir = make_temp_directory();
+    for (const char* name : {"/MYAPP.CLA", "/MYAPP.CLW"}) {
+      write_file(dir + name, crlf("  PROGRAM\n  MAP\n  END\n  CODE\n") + c.last_line_start);
+      fs::resize_file(dir + name, fs::file_size(dir + name) + (std::uintmax_t{400} << 20));
+    }
+    Process run = spawn(c.words, dir, Output::kPipe, "", 700);
+    EXPECT_EQ(run.signal, 0) << run.err;
+    EXPECT_EQ(run.exit_status, c.status) << run.err;
+    if (c.words[1] == "--json") {
+      EXPECT_EQ(run.out.rfind("{", 0), 0u);
     } else {
-      EXPECT_EQ(run.out.rfind("QUANTOR ", 0), 0u) << words[0];
-      if (run.exit_status == 6) {
-        EXPECT_TRUE(ends_with(run.out, "Fatal error")) << words[0];
+      EXPECT_EQ(run.out.rfind("QUANTOR ", 0), 0u);
+      if (c.status == 0) {
+        EXPECT_NE(run.out.find("\r\nProgramming Hours = "), std::string::npos) << visible(run.out);
+      } else {
+        EXPECT_TRUE(ends_with(run.out, "\r\nFatal error")) << visible(run.out);
       }
     }
+    fs::remove_all(dir);
   }
-  fs::remove_all(dir);
 #endif
 }
 

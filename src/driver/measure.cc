@@ -102,7 +102,9 @@ int out_of_memory(RunState& state) {
 
 MeasuredApplication measure_application(const MeasureRequest& request, const RunOptions& options,
                                         Platform& platform, Console& progress, Console* errors) {
-  CachingPlatform cached_files(platform);
+  // Windows-era sources are read in capitals, once each.
+  CapitalsPlatform in_capitals(platform);
+  CachingPlatform cached_files(request.modern ? static_cast<Platform&>(in_capitals) : platform);
   RunState state(progress, cached_files);
   state.options.trace = request.trace;
   state.options.keep_messages = request.keep_messages;

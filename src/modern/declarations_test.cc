@@ -40,8 +40,9 @@ std::string read_tables(const Files& files, const RunSettings& options,
   MemoryPlatform platform;
   for (const auto& [name, text] : files)
     platform.add_file(name, testing::crlf(text));
+  CapitalsPlatform in_capitals(platform);  // as a Windows-era run reads its sources
   StringConsole console;
-  RunState state(console, platform);
+  RunState state(console, in_capitals);
   state.names.source_file_name = "APP.CLW";
   state.options = options;
   DeclarationsRead parts = read_declarations(state);

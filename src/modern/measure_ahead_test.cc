@@ -58,8 +58,9 @@ class MeasureAheadJoins : public ::testing::Test {
       MemoryPlatform platform;
       for (const auto& [name, text] : files)
         platform.add_file(name, testing::crlf(text));
+      CapitalsPlatform in_capitals(platform);  // as a Windows-era run reads its sources
       StringConsole console;
-      RunState state(console, platform);
+      RunState state(console, in_capitals);
       state.weights = EffortWeights{1, 2, 7, 50, 7};
       state.names.source_file_name = "APP.CLW";
       const DeclarationsRead declarations = read_declarations(state);

@@ -70,14 +70,17 @@ std::int16_t ModernReader::open(const std::string& name) {
   return kNoError;
 }
 
-bool ModernReader::read_physical_line(std::string& line) {
+bool ModernReader::read_physical_line(std::string_view& line) {
   ++physical_reads_;
   while (!files_.empty()) {
-    const std::size_t position = files_.back().position();
-    if (files_.back().read_whole(line, read_error_)) {
-      upper_in_place(line, line.size());
+    TextFile& file = files_.back();
+    const std::size_t position = file.position();
+    if (file.read_view(line, expanded_, read_error_)) {
+      line_bytes_ = file.shared_bytes();
+      line_in_file_ = line.data() != expanded_.data();
       last_read_file_ = files_.size() - 1;
       last_read_position_ = position;
+      last_read_next_ = file.position();
       return true;
     }
     if (files_.size() == 1) {
@@ -101,27 +104,27 @@ void ModernReader::write_line_message(std::string_view first, std::string_view l
 // blank before its last piece as its 255th character. False when the input
 // ends inside (a declarations reader then ends its reading; a measuring one
 // writes the line read last, which a read that met a Ctrl-Z left blank).
-bool ModernReader::join_continued(std::string& line) {
+bool ModernReader::join_continued(std::string_view& line) {
   std::size_t bar = continuation_bar(line);
   if (bar == std::string::npos) return true;
-  std::string joined = line.substr(0, std::min(bar, kJoinedWidth));
-  std::string next;
+  std::string joined(line.substr(0, std::min(bar, kJoinedWidth)));
+  std::string_view next;
   for (;;) {
     if (!read_physical_line(next)) {
       if (measuring()) {
-        write_line_message("unexpected error",
-                           source_at_ctrl_z_ ? std::string_view() : std::string_view(line));
+        write_line_message("unexpected error", source_at_ctrl_z_ ? std::string_view() : line);
         fatal_stop(state_);
       }
       return false;
     }
     line = next;
     bar = continuation_bar(next);
-    std::string_view piece =
-        bar == std::string::npos ? std::string_view(next) : std::string_view(next).substr(0, bar);
+    const std::string_view piece = bar == std::string::npos ? next : next.substr(0, bar);
     joined = std::string(trim(joined)) + ' ' + std::string(skip_white_space(piece));
     if (bar == std::string::npos) {
-      line = std::move(joined);
+      joined_ = std::move(joined);
+      line = joined_;
+      line_in_file_ = false;
       return true;
     }
     if (joined.size() > kJoinedWidth) joined.resize(kJoinedWidth);
@@ -145,7 +148,7 @@ bool ModernReader::is_open(const std::string& name) const {
 // `position` of open file number `file`. A file open already is not opened
 // again, so that a file including itself, directly or through others, is
 // read once; and one reading opens a bounded number of include files.
-void ModernReader::follow_include(const std::string& line, std::size_t file, std::size_t position) {
+void ModernReader::follow_include(std::string_view line, std::size_t file, std::size_t position) {
   std::string name = include_name(skip_white_space(line));
   state_.names.include_file_name = name;
   if (is_blank(name)) {
@@ -188,35 +191,31 @@ void ModernReader::follow_include(const std::string& line, std::size_t file, std
 // Skips the block that a directive with `terminator` starts up to the line
 // that holds the terminator, which becomes `line`. False when the input ends
 // first.
-bool ModernReader::skip_omitted_block(std::string& line, const std::string& terminator) {
-  std::string skipped;
+bool ModernReader::skip_omitted_block(std::string_view& line, const std::string& terminator) {
+  std::string_view skipped;
   for (;;) {
     if (!read_physical_line(skipped) || !join_continued(skipped)) return false;
     if (skipped.find("!GENERATED PROCEDURE") != std::string::npos) skipped_generated_ = true;
     if (!terminator.empty() && skipped.find(terminator) != std::string::npos) {
-      line = std::move(skipped);
+      line = skipped;
       return true;
     }
   }
 }
 
 void ModernReader::fill_current_line() {
-  if (!line_in_record_) put_in_current_line(line_, false);
+  put_in_current_line(line_);
 }
 
-// Puts the first 255 characters of `text`, upper-cased when asked, in the
-// reader's current line, blank beyond them.
-void ModernReader::put_in_current_line(std::string_view text, bool upper_case_it) {
+// Puts the first 255 characters of `text` in the reader's current line,
+// blank beyond them.
+void ModernReader::put_in_current_line(std::string_view text) {
   std::size_t n = std::min(text.size(), kModernLineWidth);
   std::string& current = state_.reader.current_line;
   if (current.size() != kRecordSize) current.assign(kRecordSize, ' ');
   // Beyond the line delivered before, the record is blank already.
   std::size_t before = std::min(state_.reader.current_line_end, kRecordSize);
-  if (upper_case_it) {
-    upper_copy(text.substr(0, n), current.data());
-  } else {
-    text.copy(current.data(), n);
-  }
+  text.copy(current.data(), n);
   if (before > n)
     std::fill(current.begin() + static_cast<std::ptrdiff_t>(n),
               current.begin() + static_cast<std::ptrdiff_t>(before), ' ');
@@ -261,10 +260,17 @@ LineWords words_of_line(std::string_view text) {
 }  // namespace
 
 // Keeps the delivered line when it may be an EQUATE line: a label in column
-// 1 and "EQUATE(" (its EQUATE is taken when a directive looks for it).
+// 1 and "EQUATE(" (its EQUATE is taken when a directive looks for it). A
+// line that stands in the file as read is kept as its place in the bytes;
+// one that ends in a CR alone keeps that CR, which the bytes' reading of
+// their lines would drop.
 void ModernReader::keep_equate_line(std::string_view line) {
   if (line.empty() || line[0] == ' ' || line.find("EQUATE(") == std::string_view::npos) return;
-  equates_.define(std::string(line));
+  if (line_in_file_ && line.back() != '\r') {
+    equates_.define(line_bytes_, last_read_position_, last_read_next_);
+  } else {
+    equates_.define(std::string(line));
+  }
 }
 
 // Most lines need none of the reader's rules: a line without a control byte
@@ -282,18 +288,13 @@ bool ModernReader::next_plain_line(bool fill) {
   last_read_file_ = files_.size() - 1;
   last_read_position_ = file.position();
   file.take(plain);
+  last_read_next_ = file.position();
   delivered_as_read_ = files_.size() == 1;
-  if (fill && text.size() <= kModernLineWidth) {
-    // The whole line fits the current line: it is upper-cased straight into it.
-    put_in_current_line(text, true);
-    line_in_record_ = true;
-  } else {
-    line_.resize(text.size());
-    upper_copy(text, line_.data());
-    line_in_record_ = false;
-    if (fill) fill_current_line();
-  }
-  if (words.equate) equates_.define(file.shared_bytes(), last_read_position_, file.position());
+  line_ = text;
+  line_bytes_ = file.shared_bytes();
+  line_in_file_ = true;
+  if (fill) fill_current_line();
+  if (words.equate) equates_.define(line_bytes_, last_read_position_, last_read_next_);
   return true;
 }
 
@@ -304,7 +305,7 @@ bool ModernReader::next_line(bool fill) {
   const bool from_source = files_.size() == 1;
   line_start_ = from_source ? files_.front().position() : 0;
   if (!state_.options.plain_lines && !files_.empty() && next_plain_line(fill)) return true;
-  std::string& line = scratch_;
+  std::string_view line;
   for (;;) {
     if (!read_physical_line(line)) return false;
     const std::size_t file = last_read_file_;
@@ -321,8 +322,7 @@ bool ModernReader::next_line(bool fill) {
         return false;
     }
     delivered_as_read_ = from_source && physical_reads_ == 1 && files_.size() == 1;
-    line_.swap(line);
-    line_in_record_ = false;
+    line_ = line;
     if (fill) fill_current_line();
     keep_equate_line(line_);
     return true;

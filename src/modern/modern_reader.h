@@ -1,13 +1,16 @@
 // The line reader of Windows-era sources: one logical line per call, read
-// whole, upper-cased, with continued lines joined (a "|" outside literals and
+// whole, in capitals, with continued lines joined (a "|" outside literals and
 // comments), INCLUDE statements followed (nested up to 8 files deep, ",ONCE"
 // honoured) and the blocks that OMIT and COMPILE directives start skipped, as
 // their conditions and the EQUATEs delivered so far decide. A reading is one
-// source file with its include files, from its top to its end.
+// source file with its include files, from its top to its end. Its platform
+// hands the files back in capitals (CapitalsPlatform), so that a line read as
+// it stands is delivered as a view of the file's bytes, never copied.
 #ifndef QUANTOR_MODERN_MODERN_READER_H_
 #define QUANTOR_MODERN_MODERN_READER_H_
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -139,12 +142,8 @@ class ModernReader {
   // Puts the first 255 characters of line() in the reader's current line.
   void fill_current_line();
 
-  // The line delivered last, whole: a plain line of at most 255 characters
-  // delivered into the current line is read from there (it was not copied).
-  std::string_view line() const {
-    if (!line_in_record_) return line_;
-    return std::string_view(state_.reader.current_line).substr(0, state_.reader.current_line_end);
-  }
+  // The line delivered last, whole, valid until the next call.
+  std::string_view line() const { return line_; }
   // Whether the line delivered last is one physical line of the source file
   // itself, starting at line_start(), with nothing opened, joined or skipped
   // on the way.
@@ -176,14 +175,14 @@ class ModernReader {
  private:
   bool measuring() const { return once_ != nullptr; }
   bool next_plain_line(bool fill);
-  bool read_physical_line(std::string& line);
-  bool join_continued(std::string& line);
-  void follow_include(const std::string& line, std::size_t file, std::size_t position);
+  bool read_physical_line(std::string_view& line);
+  bool join_continued(std::string_view& line);
+  void follow_include(std::string_view line, std::size_t file, std::size_t position);
   bool is_open(const std::string& name) const;
   void write_once(std::string key, std::string_view first, std::string_view second);
-  bool skip_omitted_block(std::string& line, const std::string& terminator);
+  bool skip_omitted_block(std::string_view& line, const std::string& terminator);
   void write_line_message(std::string_view first, std::string_view line);
-  void put_in_current_line(std::string_view text, bool upper_case_it);
+  void put_in_current_line(std::string_view text);
   void keep_equate_line(std::string_view line);
 
   ReadingState& state_;
@@ -197,10 +196,17 @@ class ModernReader {
   std::size_t includes_in_reading_ = 0;     // include files opened in this reading
   std::size_t last_read_file_ = 0;          // the file of the last physical line read
   std::size_t last_read_position_ = 0;      // and where in it the line began
-  std::string line_;
-  bool line_in_record_ = false;  // the line delivered last is in the current line only
-  std::string scratch_;          // the line being read, whose buffer is kept from call to call
-  ErrorState read_error_;        // of the reads, which end a file whatever their error
+  std::size_t last_read_next_ = 0;          // and where the line after it begins
+  // The line delivered last: a view of the bytes of a file (held by
+  // line_bytes_, which keep it valid after its file ends), of expanded_ or
+  // of joined_. line_in_file_ tells whether it is the bytes of the last
+  // physical line read as they stand.
+  std::string_view line_;
+  std::shared_ptr<const std::string> line_bytes_;
+  bool line_in_file_ = false;
+  std::string expanded_;   // the last physical line read, when it held a TAB to expand
+  std::string joined_;     // the last continued line joined
+  ErrorState read_error_;  // of the reads, which end a file whatever their error
   int includes_opened_ = 0;
   bool skipped_generated_ = false;
   bool delivered_as_read_ = false;

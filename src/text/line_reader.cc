@@ -169,6 +169,38 @@ bool TextFile::read_whole(std::string& line, ErrorState& error) {
   return true;
 }
 
+bool TextFile::read_view(std::string_view& line, std::string& expanded, ErrorState& error) {
+  error.clear();
+  if (!open_) {
+    error.set(kFileNotOpen);
+    return false;
+  }
+  const std::string& data = *data_;
+  const std::size_t size = data.size();
+  if (position_ >= size || data[position_] == kCtrlZ) {
+    error.set(kRecordNotAvailable);
+    return false;
+  }
+  // The line ends at LF, at CR LF, before a Ctrl-Z or at the end of the
+  // data; a CR alone stays in it.
+  std::size_t end = first_control_byte(data.data(), position_, size);
+  for (; end < size; ++end) {
+    const char c = data[end];
+    if (!kSpecial.table[static_cast<unsigned char>(c)]) continue;
+    if (c == '\n' || c == kCtrlZ || (c == '\r' && end + 1 < size && data[end + 1] == '\n')) break;
+    if (c == '\t') {
+      if (!read_whole(expanded, error)) return false;
+      line = expanded;
+      return true;
+    }
+  }
+  line = std::string_view(data).substr(position_, end - position_);
+  if (end < size && data[end] != kCtrlZ) end += data[end] == '\n' ? 1 : 2;
+  position_ = end;
+  last_length_ = line.size();
+  return true;
+}
+
 bool TextFile::peek_plain_line(PlainLine& line) const {
   if (!open_) return false;
   const std::string& data = *data_;

@@ -37,6 +37,11 @@ class TextFile {
   // before a Ctrl-Z or at the end of the data. False as read_next().
   bool read_whole(std::string& line, ErrorState& error);
 
+  // Reads the next line as read_whole() does, without copying it: `line` is a
+  // view of the file's bytes (valid while they are held, see shared_bytes()),
+  // or of `expanded` when the line holds a TAB to expand.
+  bool read_view(std::string_view& line, std::string& expanded, ErrorState& error);
+
   // A plain line is one that read_next() stores byte for byte: fewer than 256
   // bytes, none below 0x20 (so no TAB, CR or Ctrl-Z inside), ended by LF, by
   // CR LF or by the end of the data. Most source lines are plain.

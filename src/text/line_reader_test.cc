@@ -164,6 +164,36 @@ TEST_F(LineReaderTest, PlainLinesTakenGiveTheSameRecordsAsReading) {
   }
 }
 
+// Reading lines as views gives the whole lines that reading them into a
+// string gives, at the same positions; only a line with a TAB is copied.
+TEST_F(LineReaderTest, LinesReadAsViewsAreTheWholeLines) {
+  for (const ReaderCase& c : reader_cases()) {
+    SCOPED_TRACE(c.name);
+    open_with(c.contents);
+    TextFile copy = file_;
+    std::string whole;
+    std::string expanded;
+    std::string_view view;
+    ErrorState copy_error;
+    for (;;) {
+      const std::size_t start = file_.position();
+      const bool read = copy.read_whole(whole, copy_error);
+      ASSERT_EQ(file_.read_view(view, expanded, error_), read);
+      EXPECT_EQ(error_.code, copy_error.code);
+      EXPECT_EQ(file_.position(), copy.position());
+      if (!read) break;
+      EXPECT_EQ(visible(std::string(view)), visible(whole));
+      const std::string_view read_bytes = file_.bytes().substr(start, file_.position() - start);
+      if (read_bytes.find('\t') != std::string_view::npos) {
+        EXPECT_EQ(view.data(), expanded.data());
+      } else {
+        EXPECT_EQ(view.data(), file_.bytes().data() + start);
+      }
+    }
+    file_.close(error_);
+  }
+}
+
 TEST_F(LineReaderTest, OnlyShortLinesOfPrintableBytesArePlain) {
   const std::string s256(256, 'A');
   const struct {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "text/error_state.h"
+#include "text/text.h"
 
 namespace quantor {
 
@@ -29,6 +30,18 @@ std::int16_t CachingPlatform::read_file(std::string_view name, std::string& cont
   std::int16_t code = read_shared(name, bytes);
   contents = bytes ? *bytes : std::string();
   return code;
+}
+
+std::int16_t CapitalsPlatform::read_file(std::string_view name, std::string& contents) {
+  std::int16_t code = inner().read_file(name, contents);
+  upper_in_place(contents);
+  return code;
+}
+
+std::int16_t CapitalsPlatform::read_shared(std::string_view name,
+                                           std::shared_ptr<const std::string>& bytes) {
+  // The base class's read, which goes through read_file() above.
+  return Platform::read_shared(name, bytes);
 }
 
 std::int16_t CachingPlatform::read_shared(std::string_view name,

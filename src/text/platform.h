@@ -106,6 +106,18 @@ class CachingPlatform : public ForwardingPlatform {
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
 };
 
+// A platform that hands back the bytes of every file with the letters a to z
+// in capitals, changed in the bytes read rather than in a copy. A Windows-era
+// run reads its sources through one: every rule looks at them in capitals, so
+// its readers deliver views of the bytes, however long a line.
+class CapitalsPlatform : public ForwardingPlatform {
+ public:
+  explicit CapitalsPlatform(Platform& inner) : ForwardingPlatform(inner) {}
+  std::int16_t read_file(std::string_view name, std::string& contents) override;
+  std::int16_t read_shared(std::string_view name,
+                           std::shared_ptr<const std::string>& bytes) override;
+};
+
 // True when `name` starts with a drive designator (a letter and ":"). On
 // POSIX and in memory such a name cannot be resolved: opening it gives 3. On
 // Windows it names a drive, and only a drive that does not exist gives 3.
