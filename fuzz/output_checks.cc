@@ -25,7 +25,7 @@ bool is_writers_tag(std::string_view at) {
       "dd",     "ul",     "li",   "ol",     "table",   "caption", "thead",   "tbody",   "tfoot",
       "tr",     "th",     "td",   "button", "span",    "label",   "input",   "figure",  "svg",
       "text",   "rect",   "line", "footer", "script",  "h4",      "a",       "details", "summary",
-      "select", "option", "g",    "path",   "polygon", "!DOCTYPE"};
+      "select", "option", "g",    "path",   "polygon", "link",    "!DOCTYPE"};
   at.remove_prefix(1);
   if (starts_with(at, "/")) at.remove_prefix(1);
   for (std::string_view tag : kTags) {

@@ -1,5 +1,7 @@
 #include "page/html_page.h"
 
+#include <algorithm>
+
 #include "page/html_escape.h"
 #include "page/page_assets.h"
 #include "text/text.h"
@@ -25,14 +27,17 @@ void append_page_start(std::string& out, std::string_view title, std::string_vie
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   out += "<title>";
   append_html_text(out, title);
-  out += "</title>\n<style>\n";
+  out += "</title>\n";
+  // The page is first drawn once its script is parsed: a long table is then
+  // laid out once, not again and again as its rows arrive.
+  out += "<link rel=\"expect\" href=\"#page-script\" blocking=\"render\">\n<style>\n";
   out += kPageStyle;
   out += more_style;
   out += "</style>\n</head>\n<body>\n";
 }
 
 void append_page_end(std::string& out, std::string_view more_script) {
-  out += "<script>\n";
+  out += "<script id=\"page-script\">\n";
   out += kPageScript;
   out += more_script;
   out += "</script>\n</body>\n</html>\n";
@@ -80,7 +85,10 @@ void append_table_filter(std::string& out, std::string_view table_id, std::strin
 SortableTable::SortableTable(std::string& out, std::string_view id, std::string_view caption,
                              const std::vector<TableColumn>& columns)
     : out_(out) {
-  out_ += "<div class=\"scroll\"><table class=\"sortable\" id=\"";
+  const bool bars =
+      std::any_of(columns.begin(), columns.end(), [](const TableColumn& c) { return c.bars; });
+  out_ += bars ? "<div class=\"scroll\"><table class=\"sortable bars\" id=\""
+               : "<div class=\"scroll\"><table class=\"sortable\" id=\"";
   out_ += id;
   out_ += "\">\n<caption>";
   out_ += caption;
@@ -161,13 +169,13 @@ void SortableTable::number_with_bar(std::int64_t value, std::int64_t largest) {
   // The bar's length in tenths of a percent, computed in integers so that
   // the page is the same on every machine.
   std::int64_t tenths = largest > 0 && value > 0 ? value * 1000 / largest : 0;
-  out_ += "<td class=\"num\" data-value=\"";
+  out_ += "<td class=\"num bar\" data-value=\"";
   out_ += number_text(value);
-  out_ += "\">";
-  out_ += grouped_number(value);
-  out_ += "<span class=\"bar\" style=\"width:";
+  out_ += "\" style=\"--bar:";
   out_ += number_text(tenths / 10) + "." + number_text(tenths % 10);
-  out_ += "%\"></span></td>";
+  out_ += "%\">";
+  out_ += grouped_number(value);
+  out_ += "</td>";
 }
 
 void SortableTable::spanning(std::string_view text, int columns) {

@@ -61,6 +61,7 @@ struct TableColumn {
   bool numeric = true;    // right-aligned, sorted by value
   bool filtered = false;  // the table's filter looks for its text (else in the first column)
   bool summed = true;     // a filtered table's foot adds it up over the rows shown
+  bool bars = false;      // its cells carry bars (SortableTable::number_with_bar)
 };
 
 // A table whose column headings are buttons that sort the body's rows (a

@@ -237,8 +237,10 @@ void append_procedures_section(std::string& out, const MeasuredApplication& meas
   std::vector<TableColumn> columns = {{"Name", false, true}};
   if (modern) columns.push_back({"Kind", false});
   columns.push_back({"Module", false, true});
-  for (const char* heading : {"Lines", "Comnt", "Com%", "Embed", "Files", "Incld", "Routn"})
-    columns.push_back({heading, true, false, std::string_view(heading) != "Com%"});
+  for (const char* heading : {"Lines", "Comnt", "Com%", "Embed", "Files", "Incld", "Routn"}) {
+    const std::string_view name(heading);
+    columns.push_back({heading, true, false, name != "Com%", name == "Lines"});
+  }
   for (const char* heading : {"Scr", "Rpt", "Gen"})
     columns.push_back({heading, false});
   const int figure_columns = 10;

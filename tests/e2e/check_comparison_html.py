@@ -25,7 +25,7 @@ import re
 import sys
 from collections import Counter
 
-from check_html import Page, as_page_text, cells, number, read_args, run
+from check_html import RENDER_HOLD, Page, as_page_text, cells, number, read_args, run
 
 PROCEDURE_DELTAS = ["lines", "comment_lines", "embedded_blocks", "file_declarations",
                     "includes", "routines"]
@@ -65,7 +65,9 @@ class Checker:
         self.check("one title in the head", len(list(page.root.first("head").all("title"))), 1)
         self.check("open elements at the end", page.open.tag, "#document")
         scripts, styles = list(page.root.all("script")), list(page.root.all("style"))
-        self.check("one script without attributes", [s.attrs for s in scripts], [{}])
+        self.check("one script, named by the link that holds the first drawing",
+                   [s.attrs for s in scripts], [{"id": "page-script"}])
+        self.check("the links", [n.attrs for n in page.root.all("link")], [RENDER_HOLD])
         self.check("one style without attributes", [s.attrs for s in styles], [{}])
         for tag in ("script", "style"):
             for form in (f"<{tag}", f"</{tag}"):

@@ -9,7 +9,8 @@ Each fixture's words are used without a --html, --json or --csv word of their ow
 system's page (--system) is checked by check_system_html.py. The page must be
 valid UTF-8 and parse (Python's html.parser) into balanced elements; it must
 reference nothing outside itself (no element that loads anything, no URL, no
-event-handler attribute, one script and one style element without a source);
+event-handler attribute, one script and one style element without a source, the one
+link holding the first drawing until the script is parsed);
 and every figure in its summary, estimate, procedures, size and files tables
 and every message line must equal the JSON document's. Exits 1 after listing
 every difference.
@@ -26,7 +27,7 @@ import sys
 import tempfile
 
 # check_system_html.py takes the parser and the cell readers from here.
-from page_tree import Page, as_page_text, cells, number
+from page_tree import RENDER_HOLD, Page, as_page_text, cells, number
 
 FIGURES = ["lines", "comment_lines", "comment_percentage", "embedded_blocks",
            "file_declarations", "includes", "routines"]
@@ -71,7 +72,9 @@ class Checker:
         self.check("one title in the head", head is not None and len(list(head.all("title"))), 1)
         self.check("open elements at the end", page.open.tag, "#document")
         scripts, styles = list(page.root.all("script")), list(page.root.all("style"))
-        self.check("one script without attributes", [s.attrs for s in scripts], [{}])
+        self.check("one script, named by the link that holds the first drawing",
+                   [s.attrs for s in scripts], [{"id": "page-script"}])
+        self.check("the links", [n.attrs for n in page.root.all("link")], [RENDER_HOLD])
         self.check("one style without attributes", [s.attrs for s in styles], [{}])
         for node in scripts + styles:
             code = node.text()

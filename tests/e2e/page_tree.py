@@ -10,6 +10,9 @@ LOADING = {"link", "img", "iframe", "object", "embed", "base", "audio", "video",
            "picture", "frame", "frameset", "applet", "form", "use", "image"}
 REFERENCE_ATTRIBUTES = {"href", "src", "srcset", "action", "formaction", "poster", "data",
                         "background", "xlink:href", "ping", "manifest", "codebase", "cite"}
+# The one link of a page: it holds back the page's first drawing until its
+# script is parsed, and loads nothing.
+RENDER_HOLD = {"rel": "expect", "href": "#page-script", "blocking": "render"}
 
 
 class Node:
@@ -47,6 +50,9 @@ class Page(html.parser.HTMLParser):
         self.doctype = decl
 
     def handle_starttag(self, tag, attrs):
+        if tag == "link" and dict(attrs) == RENDER_HOLD and self.open.tag == "head":
+            self.open.children.append(Node(tag, attrs, self.open))
+            return
         for name, value in attrs:
             if name == "id":
                 self.ids.append(value)
