@@ -108,7 +108,9 @@ void check_page(const Application& app, const Outcome& text, const RunOptions& o
   std::string_view whole = page.output;
   std::size_t style_start = whole.find("<style>");
   std::size_t style_end = whole.find("</style>");
-  std::size_t script_start = whole.rfind("<script>");
+  // The writer's one script, named by the link that holds the first drawing.
+  constexpr std::string_view kScriptStart = "<script id=\"page-script\">";
+  std::size_t script_start = whole.rfind(kScriptStart);
   std::size_t script_end = whole.rfind("</script>");
   if (style_start == std::string_view::npos || style_end == std::string_view::npos ||
       script_start == std::string_view::npos || script_end == std::string_view::npos ||
@@ -118,7 +120,7 @@ void check_page(const Application& app, const Outcome& text, const RunOptions& o
   // Everything but the writer's own style and script: the head (its title
   // holds the application's name), the body and the end.
   std::string markup(whole.substr(0, style_start + 7));
-  markup += whole.substr(style_end, script_start + 8 - style_end);
+  markup += whole.substr(style_end, script_start + kScriptStart.size() - style_end);
   markup += whole.substr(script_end);
   check_tags(markup, page);
   if (whole.substr(style_end, script_start - style_end).find("<script") != std::string_view::npos) {
