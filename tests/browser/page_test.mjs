@@ -30,6 +30,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { checkComparisonPages, comparisonPairs } from './comparison_page.mjs';
 import { misfits, writeLongNames } from './fit_page.mjs';
+import { chromiumArguments, findChromium, writeLargeApplication } from './large_application.mjs';
 import { checkSystemPage, systemWords, writeSystem } from './system_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -53,15 +54,6 @@ function check(what, condition, detail = '') {
   }
 }
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(folder, 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  return '/usr/bin/chromium';
-}
-
 // Runs quantor in `folder` and returns its standard output.
 function quantorOutput(folder, words) {
   try {
@@ -76,27 +68,6 @@ function writePage(name, folder, words) {
   const file = path.join(out, name);
   fs.writeFileSync(file, quantorOutput(folder, words));
   return file;
-}
-
-// An application of `count` procedures in 10 modules, of 1 to 400 lines.
-function writeLargeApplication(folder, count) {
-  fs.mkdirSync(folder, { recursive: true });
-  const modules = 10;
-  let map = '  PROGRAM\r\n  MAP\r\n';
-  const bodies = Array.from({ length: modules }, () => ["  MEMBER('BIG')\r\n"]);
-  for (let m = 0; m < modules; m += 1) {
-    map += `    MODULE('MOD${m}')\r\n`;
-    for (let p = m; p < count; p += modules) map += `      P${String(p).padStart(5, '0')} PROCEDURE\r\n`;
-    map += '    END\r\n';
-  }
-  map += '  END\r\n  CODE\r\n  RETURN\r\n';
-  for (let p = 0; p < count; p += 1) {
-    const lines = 1 + ((p * 7919) % 400);
-    bodies[p % modules].push(`P${String(p).padStart(5, '0')} PROCEDURE\r\n  CODE\r\n`);
-    bodies[p % modules].push('  X = 1\r\n'.repeat(Math.max(lines - 2, 0)));
-  }
-  fs.writeFileSync(path.join(folder, 'BIG.CLA'), map);
-  bodies.forEach((body, m) => fs.writeFileSync(path.join(folder, `MOD${m}.CLA`), body.join('')));
 }
 
 const ordersPage = writePage('orders.html', path.join(repo, 'examples', 'orders'), ['--html', 'ORDERS']);
@@ -124,9 +95,7 @@ const systemDocument = JSON.parse(
 fs.rmSync(systemFolder, { recursive: true, force: true });
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quantor-chromium-'));
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium refuses root otherwise
+const args = chromiumArguments();
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: findChromium(),
   headless: true,
