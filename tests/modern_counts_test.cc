@@ -12,18 +12,8 @@
 namespace quantor::testing {
 namespace {
 
-const char kMain[] =
-    "  PROGRAM\n"
-    "  MAP\n"
-    "    MODULE('APP001.CLW')\n"
-    "Work  PROCEDURE\n"
-    "    END\n"
-    "  END\n"
-    "  CODE\n"
-    "  Work()\n";
-
 TEST(ModernRun, ContinuedLinesJoinOnlyAtABarOutsideLiteralsAndComments) {
-  RunResult result = run_modern({{"APP.CLW", kMain},
+  RunResult result = run_modern({{"APP.CLW", kWorkMain},
                                  {"APP001.CLW",
                                   "  MEMBER('APP')\n"
                                   "!|  a banner that ends in a bar  |\n"
@@ -74,7 +64,7 @@ TEST(ModernRun, MethodsCountForTheProcedureThatDeclaredTheirClass) {
 }
 
 TEST(ModernRun, IncludesAreFollowedNestedAndOnce) {
-  RunResult result = run_modern({{"APP.CLW", kMain},
+  RunResult result = run_modern({{"APP.CLW", kWorkMain},
                                  {"APP001.CLW",
                                   "  MEMBER('APP')\n"
                                   "Work PROCEDURE\n"
@@ -100,7 +90,7 @@ TEST(ModernRun, IncludesAreFollowedNestedAndOnce) {
 
 TEST(ModernRun, AnIncludeFileThatIncludesItselfIsReadOnce) {
   RunResult result = run_modern(
-      {{"APP.CLW", kMain},
+      {{"APP.CLW", kWorkMain},
        {"APP001.CLW", "  MEMBER('APP')\nWork PROCEDURE\n  INCLUDE('SELF.INC')\n  CODE\n"},
        {"SELF.INC", "  INCLUDE('SELF.INC')\nS LONG\n"}});
   EXPECT_EQ(count_of(result.output, "include nested too deep = SELF.INC\r\n"), 1U);
@@ -111,7 +101,7 @@ TEST(ModernRun, AnIncludeFileThatIncludesItselfIsReadOnce) {
 }
 
 TEST(ModernRun, OmitStartsOnlyInTheCodePart) {
-  RunResult result = run_modern({{"APP.CLW", kMain},
+  RunResult result = run_modern({{"APP.CLW", kWorkMain},
                                  {"APP001.CLW",
                                   "  MEMBER('APP')\n"
                                   "Work PROCEDURE\n"
@@ -231,8 +221,8 @@ TEST(ModernRun, HostileStructuresEndInRowsNotInHangs) {
     many_classes += "C" + std::to_string(i) + " CLASS\n  END\n";
   many_classes += "  CODE\nC99999.Init PROCEDURE\n  CODE\n";
   // The method counts for Work, which declared its class: 1 + 2 x 100,000 + 3 lines.
-  RunResult classes =
-      run_modern({{"APP.CLW", kMain}, {"APP001.CLW", many_classes}}, {"--modern", "--json", "APP"});
+  RunResult classes = run_modern({{"APP.CLW", kWorkMain}, {"APP001.CLW", many_classes}},
+                                 {"--modern", "--json", "APP"});
   EXPECT_EQ(classes.status, 0);
   EXPECT_NE(
       classes.output.find("\"name\": \"WORK\",\n      \"kind\": \"procedure\",\n"
@@ -243,7 +233,7 @@ TEST(ModernRun, HostileStructuresEndInRowsNotInHangs) {
 
   // A CLASS that is never closed hides every header after it.
   RunResult unclosed =
-      run_modern({{"APP.CLW", kMain},
+      run_modern({{"APP.CLW", kWorkMain},
                   {"APP001.CLW", "  MEMBER('APP')\nOpen CLASS\nWork PROCEDURE\n  CODE\n"}});
   EXPECT_EQ(unclosed.status, 0);
   EXPECT_EQ(report_row(unclosed.output, "WORK"), (Columns{"Label not found in source."}));

@@ -13,16 +13,6 @@
 namespace quantor::testing {
 namespace {
 
-const char kMain[] =
-    "  PROGRAM\n"
-    "  MAP\n"
-    "    MODULE('APP001.CLW')\n"
-    "Work  PROCEDURE\n"
-    "    END\n"
-    "  END\n"
-    "  CODE\n"
-    "  Work()\n";
-
 // WORK's procedure (after MEMBER) and its generated mark.
 struct MarkCase {
   const char* what;
@@ -82,7 +72,7 @@ TEST(ModernRunGenerated, TheOlderTemplatesRoutineBannersMarkTheirRow) {
   for (const MarkCase& c : kMarks) {
     SCOPED_TRACE(c.what);
     RunResult result = run_modern(
-        {{"APP.CLW", kMain}, {"APP001.CLW", std::string("  MEMBER('APP')\n") + c.procedure}});
+        {{"APP.CLW", kWorkMain}, {"APP001.CLW", std::string("  MEMBER('APP')\n") + c.procedure}});
     Columns work = report_row(result.output, "WORK");
     ASSERT_EQ(work.size(), 10U) << result.output;
     EXPECT_EQ(work[9], c.mark);
@@ -124,7 +114,7 @@ TEST(ModernRunReadings, TheReaderReadsTheseLinesAsTheCompilerAndItsLineReaderDo)
   };
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Files files = {{"APP.CLW", kMain}, {"APP001.CLW", "  MEMBER('APP')\n" + c.procedure}};
+    Files files = {{"APP.CLW", kWorkMain}, {"APP001.CLW", "  MEMBER('APP')\n" + c.procedure}};
     if (!c.include.empty()) files.emplace_back("PART.INC", c.include);
     RunResult result =
         run_modern(files, c.json ? std::vector<std::string>{"--modern", "--json", "APP"}

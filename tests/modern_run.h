@@ -13,6 +13,18 @@ namespace quantor::testing {
 // Source files by name, their lines given with "\n" (written with CR LF).
 using Files = std::vector<std::pair<std::string, std::string>>;
 
+// A main file APP.CLW whose MAP names the procedure WORK in the module
+// APP001.CLW.
+inline constexpr char kWorkMain[] =
+    "  PROGRAM\n"
+    "  MAP\n"
+    "    MODULE('APP001.CLW')\n"
+    "Work  PROCEDURE\n"
+    "    END\n"
+    "  END\n"
+    "  CODE\n"
+    "  Work()\n";
+
 // The columns of a row of the procedure table, or its status text.
 using Columns = std::vector<std::string>;
 

@@ -161,13 +161,13 @@ QuietInclude QuietIncludes::of(const std::string& name, const TextFile& handle) 
   file.at_top = !words.always_read && !words.top_word;
   file.only_maps = !words.always_read && !words.map_word;
   if ((file.at_top || file.only_maps) && words.equate_word) {
-    // Its lines as the reader delivers them.
+    // Its lines as the reader delivers them (the bytes are in capitals).
     auto equates = std::make_shared<EquateList>();
     TextFile lines = handle;
-    std::string line;
+    std::string_view line;
+    std::string expanded;
     ErrorState error;
-    while (lines.read_whole(line, error)) {
-      upper_in_place(line, line.size());
+    while (lines.read_view(line, expanded, error)) {
       if (std::optional<Equate> equate = equate_of(line)) equates->push_back(std::move(*equate));
     }
     file.equates = std::move(equates);

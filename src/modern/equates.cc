@@ -204,10 +204,9 @@ void EquateScope::clear() {
   indexed_ = 0;
 }
 
+// The lines are the reader's, in capitals already.
 void EquateScope::take(std::string_view line) {
-  upper_line_.assign(line);
-  upper_in_place(upper_line_, upper_line_.size());
-  if (std::optional<Equate> equate = equate_of(upper_line_)) latest_[equate->label] = equate->value;
+  if (std::optional<Equate> equate = equate_of(line)) latest_[equate->label] = equate->value;
 }
 
 void EquateScope::index() {

@@ -153,7 +153,6 @@ class EquateScope {
   std::vector<std::unique_ptr<std::string>> made_;
   EquateTable latest_;  // of the first `indexed_` entries
   std::size_t indexed_ = 0;
-  std::string upper_line_;  // a line being taken
 };
 
 // The EQUATEs of one reading (a file with its include files, or a part of
