@@ -87,8 +87,9 @@ SortableTable::SortableTable(std::string& out, std::string_view id, std::string_
     : out_(out) {
   const bool bars =
       std::any_of(columns.begin(), columns.end(), [](const TableColumn& c) { return c.bars; });
-  out_ += bars ? "<div class=\"scroll\"><table class=\"sortable bars\" id=\""
-               : "<div class=\"scroll\"><table class=\"sortable\" id=\"";
+  out_ += "<div class=\"scroll\"><table class=\"sortable";
+  if (bars) out_ += " bars";
+  out_ += "\" id=\"";
   out_ += id;
   out_ += "\">\n<caption>";
   out_ += caption;
