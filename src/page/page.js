@@ -22,6 +22,114 @@
     return a < b ? -1 : 1;
   }
 
+  /* What a row shows, taken before a sort moves it: the row's attributes
+   * and, cell by cell, the cell's attributes and its text (a string when the
+   * cell holds one text node, else the nodes it holds). Attributes are kept
+   * as a list of names and values. */
+  function attributesOf(element) {
+    var list = [];
+    var attributes = element.attributes;
+    for (var i = 0; i < attributes.length; i += 1) {
+      list.push(attributes[i].name, attributes[i].value);
+    }
+    return list;
+  }
+
+  function contentOf(row) {
+    var cells = [];
+    var shape = '';
+    for (var cell = row.firstElementChild; cell; cell = cell.nextElementSibling) {
+      var only = cell.firstChild;
+      var text = only && !only.nextSibling && only.nodeType === Node.TEXT_NODE;
+      cells.push({
+        attributes: attributesOf(cell),
+        inside: text ? only.data : Array.prototype.slice.call(cell.childNodes)
+      });
+      shape += cell.tagName + ' ';
+    }
+    return { attributes: attributesOf(row), cells: cells, shape: shape };
+  }
+
+  function named(list, name) {
+    for (var i = 0; i < list.length; i += 2) {
+      if (list[i] === name) return true;
+    }
+    return false;
+  }
+
+  /* The element had the attributes `had` and gets `wanted`. When both name
+   * the same attributes in the same order, only the values that differ are
+   * set. */
+  function setAttributes(element, had, wanted) {
+    var i;
+    var alike = had.length === wanted.length;
+    for (i = 0; alike && i < had.length; i += 2) alike = had[i] === wanted[i];
+    if (!alike) {
+      for (i = 0; i < had.length; i += 2) {
+        if (!named(wanted, had[i])) element.removeAttribute(had[i]);
+      }
+    }
+    for (i = 0; i < wanted.length; i += 2) {
+      if (!alike || had[i + 1] !== wanted[i + 1]) element.setAttribute(wanted[i], wanted[i + 1]);
+    }
+  }
+
+  /* Row `row`, which showed `had`, shows `wanted`, a row of the same cells.
+   * A text is changed where it stands (a cell that held one text still holds
+   * it: only nodes kept in a list are moved away); other nodes are moved. */
+  function show(row, had, wanted) {
+    setAttributes(row, had.attributes, wanted.attributes);
+    var index = 0;
+    for (var cell = row.firstElementChild; cell; cell = cell.nextElementSibling) {
+      var was = had.cells[index];
+      var now = wanted.cells[index];
+      index += 1;
+      setAttributes(cell, was.attributes, now.attributes);
+      if (typeof was.inside === 'string' && typeof now.inside === 'string') {
+        if (was.inside !== now.inside) cell.firstChild.data = now.inside;
+      } else if (typeof now.inside === 'string') {
+        cell.replaceChildren(document.createTextNode(now.inside));
+      } else {
+        cell.replaceChildren.apply(cell, now.inside);
+      }
+    }
+  }
+
+  /* Which row shows place i once the rows are in the order of `entries`
+   * (the places they come from): the row standing there if it has the cells
+   * wanted, else one with those cells from a place that wants others, moved
+   * there. Returns the rows by place, as their places before. */
+  function placeRows(body, rows, contents, entries) {
+    var places = rows.map(function (row, place) { return place; });
+    var spare = Object.create(null);
+    var moved = [];
+    entries.forEach(function (entry, place) {
+      var standing = contents[place].shape;
+      if (standing === contents[entry.position].shape) return;
+      (spare[standing] = spare[standing] || []).push(place);
+      moved.push(place);
+    });
+    moved.forEach(function (place) {
+      places[place] = spare[contents[entries[place].position].shape].pop();
+    });
+    /* A row that moves goes before the next row that stays. */
+    var before = [];
+    var next = null;
+    for (var place = rows.length - 1; place >= 0; place -= 1) {
+      before[place] = next;
+      if (places[place] === place) next = rows[place];
+    }
+    moved.forEach(function (place) {
+      body.insertBefore(rows[places[place]], before[place]);
+    });
+    return places;
+  }
+
+  /* A sort keeps the rows where they stand and moves what they show: a
+   * browser then lays out the cells' new texts, not a whole new table,
+   * which in a long table is several times faster. A row moves only where
+   * its cells are not those of the row whose place it takes (an unmeasured
+   * row among measured ones). */
   function sortTable(table, heading, index) {
     var numeric = heading.getAttribute('data-type') === 'number';
     var ascending = heading.getAttribute('aria-sort') !== 'ascending';
@@ -29,7 +137,6 @@
     var rows = Array.prototype.slice.call(body.rows);
     var entries = rows.map(function (row, position) {
       return {
-        row: row,
         position: position,
         unmeasured: row.hasAttribute('data-unmeasured'),
         key: keyOf(row, index, numeric)
@@ -42,14 +149,12 @@
       if (order !== 0 && a.key !== null && b.key !== null && !ascending) order = -order;
       return order !== 0 ? order : a.position - b.position;
     });
-    /* The body is taken out while its rows are put in order, so that the
-     * page is laid out once, not once per moved row. */
-    var next = body.nextSibling;
-    table.removeChild(body);
-    entries.forEach(function (entry) {
-      body.appendChild(entry.row);
+    var contents = rows.map(contentOf);
+    var places = placeRows(body, rows, contents, entries);
+    entries.forEach(function (entry, place) {
+      var row = places[place];
+      if (row !== entry.position) show(rows[row], contents[row], contents[entry.position]);
     });
-    table.insertBefore(body, next);
     Array.prototype.forEach.call(table.tHead.rows[0].cells, function (cell) {
       cell.removeAttribute('aria-sort');
     });

@@ -9,6 +9,7 @@
 // an A4 page upright (718 px within its margins: every column on the paper).
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { wholeRows } from './table_rows.mjs';
 
 // The pairs of documents of tests/compare, each compared in its folder.
 export const comparisonPairs = [
@@ -36,6 +37,7 @@ async function sortingAndControls(page, file, check) {
   await page.setViewportSize({ width: 1280, height: 900 });
   await page.goto(pathToFileURL(file).href);
   let changes = await changeRows(page);
+  const reportRows = await wholeRows(page, '#procedure-changes');
   check('the comparison shows the procedures that changed, by name',
     names(changes) === JSON.stringify(['BROWSECUSTOMERS', 'MAIN', 'PRINTLABELS', 'SHOWABOUT', 'UPDATECUSTOMER']),
     JSON.stringify(changes));
@@ -49,6 +51,8 @@ async function sortingAndControls(page, file, check) {
   changes = await changeRows(page);
   check('a second click reverses the delta order',
     JSON.stringify(changes.map((r) => r.lines)) === JSON.stringify([19, 15, 5, -3, -6]), JSON.stringify(changes));
+  check('the sorts move whole rows, their deltas and hidden ones too',
+    (await wholeRows(page, '#procedure-changes')) === reportRows);
   await page.selectOption('select[data-measured-filter]', 'both');
   changes = await changeRows(page);
   check('the rows measured in both can be read alone', names(changes) ===

@@ -32,6 +32,7 @@ import { checkComparisonPages, comparisonPairs } from './comparison_page.mjs';
 import { misfits, writeLongNames } from './fit_page.mjs';
 import { chromiumArguments, findChromium, writeLargeApplication } from './large_application.mjs';
 import { checkSystemPage, systemWords, writeSystem } from './system_page.mjs';
+import { wholeRows } from './table_rows.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
@@ -148,6 +149,7 @@ function sortedBy(rows, descending) {
 const linesButton = '#procedure-table thead th:has(button:text-is("Lines")) button';
 await page.goto(pathToFileURL(ordersPage).href);
 const reportOrder = await procedureRows();
+const reportRows = await wholeRows(page, '#procedure-table');
 check('the rows stand in the report order',
   JSON.stringify(reportOrder.map((r) => r.name)) ===
   JSON.stringify(ordersDocument.procedures.map((p) => p.name)));
@@ -155,11 +157,14 @@ await page.click(linesButton);
 let rows = await procedureRows();
 check('one click sorts by Lines, smallest first, unmeasured rows last', sortedBy(rows, false),
   JSON.stringify(rows));
+check('the sort moves whole rows, the unmeasured ones among them',
+  (await wholeRows(page, '#procedure-table')) === reportRows);
 check('the sorted column says so', (await page.getAttribute(
   '#procedure-table thead th:has(button:text-is("Lines"))', 'aria-sort')) === 'ascending');
 await page.click(linesButton);
 rows = await procedureRows();
 check('a second click reverses', sortedBy(rows, true) && rows[0].lines === 96, JSON.stringify(rows));
+check('reversed, the rows are still whole', (await wholeRows(page, '#procedure-table')) === reportRows);
 check('the foot stays the totals row', (await page.textContent('#procedure-table tfoot th')) === 'Totals');
 // Narrowed by what a name or a module file holds, with the foot's totals
 // of the rows shown under the totals of all.
@@ -180,6 +185,15 @@ for (const typed of ['upd', 'ordutil', 'prt']) {
     foot[0].cells[0] === 'Totals' && !foot[1].hidden &&
     foot[1].cells[2] === lines.toLocaleString('en-US'), JSON.stringify(foot));
 }
+// Sorted while narrowed: the rows shown stay the ones the filter holds.
+const narrowed = await procedureRows();
+const narrowedRows = await wholeRows(page, '#procedure-table');
+await page.click(linesButton);
+rows = await procedureRows();
+check('sorted while narrowed: the same rows shown, in order, whole',
+  sortedBy(rows, false) && JSON.stringify(rows.map((r) => r.name).sort()) ===
+  JSON.stringify(narrowed.map((r) => r.name).sort()) &&
+  (await wholeRows(page, '#procedure-table')) === narrowedRows, JSON.stringify(rows));
 await page.fill('input[data-filter="procedure-table"]', '');
 check('an empty filter shows every row', (await procedureRows()).length === 14);
 check('an empty filter hides the totals of the rows shown',
@@ -315,6 +329,7 @@ await page.setViewportSize({ width: 1280, height: 900 });
 const started = Date.now();
 await page.goto(pathToFileURL(largePage).href);
 const opened = Date.now() - started;
+const largeRows = await wholeRows(page, '#procedure-table');
 // Each sort from the click to the page laid out again, timed in the page.
 const sorts = await page.evaluate(() => {
   const button = [...document.querySelectorAll('#procedure-table thead th button')].find(
@@ -327,7 +342,8 @@ const sorts = await page.evaluate(() => {
   });
 });
 rows = await procedureRows();
-check('10,000 rows sorted by Lines, largest first', rows.length === 10001 && sortedBy(rows, true));
+check('10,000 rows sorted by Lines, largest first, each row whole', rows.length === 10001 &&
+  sortedBy(rows, true) && (await wholeRows(page, '#procedure-table')) === largeRows);
 console.log(`10,000 rows: a page of ${fs.statSync(largePage).size} bytes opened in ${opened} ms; ` +
   `sorted by Lines in ${sorts[0]} ms, reversed in ${sorts[1]} ms`);
 
