@@ -87,10 +87,13 @@
       setAttributes(cell, was.attributes, now.attributes);
       if (typeof was.inside === 'string' && typeof now.inside === 'string') {
         if (was.inside !== now.inside) cell.firstChild.data = now.inside;
-      } else if (typeof now.inside === 'string') {
-        cell.replaceChildren(document.createTextNode(now.inside));
+        continue;
+      }
+      while (cell.firstChild) cell.removeChild(cell.firstChild);
+      if (typeof now.inside === 'string') {
+        cell.appendChild(document.createTextNode(now.inside));
       } else {
-        cell.replaceChildren.apply(cell, now.inside);
+        now.inside.forEach(function (node) { cell.appendChild(node); });
       }
     }
   }
