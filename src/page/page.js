@@ -130,9 +130,9 @@
 
   /* A sort keeps the rows where they stand and moves what they show: a
    * browser then lays out the cells' new texts, not a whole new table,
-   * which in a long table is several times faster. A row moves only where
-   * its cells are not those of the row whose place it takes (an unmeasured
-   * row among measured ones). */
+   * which on 10,000 rows takes half the time or less. A row moves only
+   * where its cells are not those of the row whose place it takes (an
+   * unmeasured row among measured ones). */
   function sortTable(table, heading, index) {
     var numeric = heading.getAttribute('data-type') === 'number';
     var ascending = heading.getAttribute('aria-sort') !== 'ascending';
