@@ -1,7 +1,7 @@
 // The report page in headless Chromium (Debian's chromium, driven by
 // playwright-core): it makes no request, sorts the procedures by Lines both
-// ways, narrows them by name or module file with the totals of the rows
-// shown, recomputes the estimate from its fields, stands in the report's
+// ways and while narrowed, moving whole rows, narrows them by name or module
+// file with the totals of the rows shown, recomputes the estimate from its fields, stands in the report's
 // order without script, fits a laptop's widths (the page no wider than the
 // window, no table scrolling sideways, no cell or chart label cut, on the
 // samples and on an application of long names) and a phone's, prints to PDF
