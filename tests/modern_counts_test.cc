@@ -30,14 +30,7 @@ TEST(ModernRun, ContinuedLinesJoinOnlyAtABarOutsideLiteralsAndComments) {
 
 TEST(ModernRun, MethodsCountForTheProcedureThatDeclaredTheirClass) {
   RunResult result =
-      run_modern({{"APP.CLW",
-                   "  PROGRAM\n"
-                   "  MAP\n"
-                   "    MODULE('APP001.CLW')\n"
-                   "Work  PROCEDURE\n"
-                   "    END\n"
-                   "  END\n"
-                   "  CODE\n"},
+      run_modern({{"APP.CLW", kWorkMain},
                   {"APP001.CLW",
                    "  MEMBER('APP')\n"
                    "  MAP\n"
